@@ -1,0 +1,18 @@
+#include <CLI/CLI.hpp>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Vexmor: five days to get out of the house."};
+    AppOptions o;
+    std::uint64_t seed = 0;
+    cli.add_flag("--headless", o.headless, "No window and no sound: null backends at a fixed 60 Hz step");
+    cli.add_option("--script", o.script, "Run a test script (one command a line) and exit")->check(CLI::ExistingFile);
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random draws (default: 1 for scripts, the clock for play)");
+    cli.add_option("--data", o.dataDir, "Directory of the settings store (default: $XDG_DATA_HOME/vexmor)");
+    cli.add_option("--scenes", o.scenesDir, "Directory of the scene files");
+    cli.add_option("--scene", o.scene, "Scene to start in");
+    CLI11_PARSE(cli, argc, argv);
+    if (*seedOption) o.seed = seed;
+    return runApp(o);
+}

@@ -1,0 +1,19 @@
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void registerEngineComponents(ComponentRegistry& r) {
+    r.add<AudioSource>();
+    r.add<Animation>();
+    r.add<Camera>();
+    r.add<Renderer>();
+    r.add<ScreenPicture>();
+    r.add<UiImage>();
+}
+
+}  // namespace engine

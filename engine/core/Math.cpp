@@ -1,0 +1,63 @@
+#include "engine/core/Math.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    // fmod can round a tiny negative up to exactly 360.
+    return d >= 360.0f ? 0.0f : d;
+}
+}  // namespace
+
+Quat Quat::angleAxis(float degrees, Vec3 axis) {
+    float len = axis.length();
+    if (len == 0) return {};
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half) / len;
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+Quat Quat::fromEuler(Vec3 d) {
+    return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
+}
+
+Vec3 Quat::euler() const {
+    // Inverse of yaw * pitch * roll.
+    float sinPitch = 2.0f * (w * x - y * z);
+    float pitch, yaw, roll;
+    if (std::fabs(sinPitch) >= 0.99999f) {
+        pitch = std::copysign(90.0f, sinPitch);
+        yaw = std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
+        roll = 0;
+    } else {
+        pitch = std::asin(sinPitch) * kRadToDeg;
+        yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
+        roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
+    }
+    return {wrapDegrees(pitch), wrapDegrees(yaw), wrapDegrees(roll)};
+}
+
+Quat Quat::operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w,
+            w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::rotate(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = cross(q, v) * 2.0f;
+    return v + t * w + cross(q, t);
+}
+
+Quat Quat::normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len == 0) return {};
+    return {x / len, y / len, z / len, w / len};
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <cmath>
+
+namespace engine {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vec3 operator-() const { return {-x, -y, -z}; }
+    bool operator==(const Vec3&) const = default;
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+
+/// Unit quaternion. Left-handed, Y up, Z forward; Euler angles in degrees,
+/// applied in the order Z, then X, then Y (roll, pitch, yaw).
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static Quat fromEuler(Vec3 degrees);
+    static Quat angleAxis(float degrees, Vec3 axis);
+    /// Euler angles in degrees, each read back in 0..360.
+    Vec3 euler() const;
+    Quat operator*(Quat o) const;
+    Vec3 rotate(Vec3 v) const;
+    Quat inverse() const { return {-x, -y, -z, w}; }
+    Quat normalized() const;
+    bool operator==(const Quat&) const = default;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+}  // namespace engine

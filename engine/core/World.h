@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Render.h"
+
+namespace engine {
+
+class AudioBackend;
+class Input;
+class SceneLibrary;
+class SettingsStore;
+
+/// The services a world runs on. Headless runs use the null backends.
+struct Services {
+    AudioBackend& audio;
+    RenderBackend& render;
+    Input& input;
+    SettingsStore& settings;
+};
+
+/// Every object of the running game, the frame loop and the scene loads.
+class World {
+public:
+    World(Services services, const ComponentRegistry& registry, std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects ---------------------------------------------------------------
+    Object* createObject(std::string name, Object* parent = nullptr);
+    /// Active object with this exact name; any one when there are several.
+    Object* find(const std::string& name) const;
+    Object* findWithTag(const std::string& tag) const;
+    std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    /// "Root/Child/Grandchild" from the scene root, active or not.
+    Object* findPath(const std::string& path) const;
+    /// The script driver's lookup: a path with '/', else the first active
+    /// object of that name, else the first inactive one.
+    Object* findAny(const std::string& nameOrPath) const;
+    int count(const std::string& name) const;      ///< active objects of that name
+    int countTag(const std::string& tag) const;    ///< active objects with that tag
+    template <class T>
+    T* findComponent() const;                      ///< on an active object
+    Behaviour* findComponent(const std::string& typeName) const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return m_objects; }
+
+    /// Marks for removal at the end of the frame (or after delay seconds of
+    /// scaled time); until then it can still be found.
+    void destroy(Object* object, double delaySeconds = 0);
+    /// Copies a template into the scene, active at once, named "<name>(Clone)".
+    Object* instantiate(const TemplateRef& templ, Vec3 position, Quat rotation, Object* parent = nullptr);
+    bool hasTemplate(const std::string& name) const;
+    /// A clip of the loaded scene, or nullptr.
+    const struct ClipDef* clip(const std::string& name) const;
+
+    // Time and chance --------------------------------------------------------
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+
+    // Services ----------------------------------------------------------------
+    AudioBackend& audio() const { return m_services.audio; }
+    RenderBackend& renderer() const { return m_services.render; }
+    Input& input() const { return m_services.input; }
+    SettingsStore& settings() const { return m_services.settings; }
+    RenderSettings& renderSettings() { return m_renderSettings; }
+    const ComponentRegistry& registry() const { return m_registry; }
+
+    // Scenes -------------------------------------------------------------------
+    /// Where scene files live; scenes.json there lists them in build order.
+    void setScenesDirectory(const std::filesystem::path& dir);
+    const std::filesystem::path& scenesDirectory() const { return m_scenesDir; }
+    /// Loads at the end of the current frame.
+    void loadScene(const std::string& name);
+    /// Loads now; throws SceneError and keeps the old scene when the file does not fit.
+    void loadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return m_activeScene; }
+    int activeSceneIndex() const;   ///< position in scenes.json, -1 when unlisted
+    const std::vector<std::string>& sceneList() const { return m_sceneList; }
+
+    // Frame loop ---------------------------------------------------------------
+    /// One frame of dt seconds of wall time.
+    void frame(float dt);
+    /// Frames of 1/60 s (the headless rate) until seconds have passed.
+    void run(double seconds);
+    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+    // Used by Object and Behaviour ------------------------------------------
+    void refreshLive(Object& root);
+    void refreshLive(Behaviour& component);
+    RoutineHandle adopt(Behaviour& owner, Routine routine);
+    void stopRoutinesOf(const Behaviour& owner);
+    void registerComponent(Behaviour& component);
+    int runningRoutines() const;
+
+private:
+    friend class SceneLoader;
+    void runFixedStep();
+    void createPending();
+    void resumeRoutines();
+    void removeDestroyed();
+    void applyPendingLoad();
+    void stopRoutinesOfInactive();
+    void destroyNow(Object* object);
+    void replaceScene(std::vector<std::unique_ptr<Object>> objects, std::unique_ptr<SceneLibrary> library,
+                      const std::string& name);
+    /// Takes built objects (parents before children) into the world and wakes them.
+    void adoptObjects(std::vector<std::unique_ptr<Object>> objects);
+
+    Services m_services;
+    const ComponentRegistry& m_registry;
+    Time m_time;
+    Random m_random;
+    RenderSettings m_renderSettings;
+
+    std::vector<std::unique_ptr<Object>> m_objects;
+    std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
+    std::vector<Behaviour*> m_pendingCreate;
+    std::vector<std::shared_ptr<RoutineState>> m_routines;
+    struct DelayedDestroy {
+        ObjectRef object;
+        double at;
+    };
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    bool m_anyDestroyed = false;
+
+    std::filesystem::path m_scenesDir;
+    std::vector<std::string> m_sceneList;
+    std::string m_activeScene;
+    std::string m_pendingLoad;
+    std::unique_ptr<SceneLibrary> m_library;
+};
+
+template <class T>
+T* World::findComponent() const {
+    for (Behaviour* b : m_behaviours)
+        if (b->object().active() && !b->object().destroyed())
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+}  // namespace engine

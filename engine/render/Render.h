@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+/// Scene-wide look of the house: fog and ambient light.
+struct RenderSettings {
+    bool fog = false;
+    Color fogColor{0.05f, 0.05f, 0.06f, 1};
+    float fogStart = 0;   ///< metres from the camera where fog begins
+    float fogEnd = 18;    ///< metres where fog hides everything
+    Color ambient{0.2f, 0.2f, 0.22f, 1};
+};
+
+/// The rendering platform: draws the world once per frame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void render(World& world) = 0;
+    /// Writes the last frame as PNG; false with a reason when it cannot.
+    virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
+};
+
+/// Draws nothing; remembers what the last frame would have shown.
+class NullRender : public RenderBackend {
+public:
+    void render(World& world) override;
+    bool screenshot(const std::filesystem::path&, std::string& error) override {
+        error = "screenshots need a renderer: run without --headless";
+        return false;
+    }
+
+    long long frames = 0;
+    std::vector<std::string> picturesShown;  ///< object paths, in draw order
+    bool fogShown = false;
+    float farClipShown = 0;                  ///< of the active camera, 0 without one
+};
+
+}  // namespace engine
