@@ -8,8 +8,8 @@ constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
-    // fmod can round a tiny negative up to exactly 360.
-    return d >= 360.0f ? 0.0f : d;
+    // fmod can round a tiny negative up to exactly 360, and keeps the sign of -0.
+    return d >= 360.0f || d == 0.0f ? 0.0f : d;
 }
 }  // namespace
 

@@ -53,13 +53,11 @@ void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     auto& s = stateOf(h);
     s.wait = RoutineState::Wait::Seconds;
     s.remaining = seconds;
-    s.fresh = true;
 }
 
 void WaitFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& s = stateOf(h);
     s.wait = RoutineState::Wait::Frame;
-    s.fresh = true;
 }
 
 }  // namespace engine

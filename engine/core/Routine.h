@@ -14,7 +14,7 @@ struct RoutineState {
     Wait wait = Wait::None;
     double remaining = 0;                      // scaled seconds left, for Wait::Seconds
     std::shared_ptr<RoutineState> awaited;     // for Wait::Routine
-    bool fresh = false;                        // the wait began in this frame: no time has passed yet
+    long long stamp = 0;                       // frame in which the wait began; that frame's time does not count
     bool adopted = false;                      // handed to a world; the world destroys the frame
     bool done = false;
     bool stopped = false;

@@ -205,6 +205,7 @@ RoutineHandle World::adopt(Behaviour& owner, Routine routine) {
     std::shared_ptr<RoutineState> s = routine.state();
     s->adopted = true;
     s->owner = &owner;
+    s->stamp = m_time.frameCount;
     if (s->done) {
         s->destroyFrame();
     } else if (!owner.object().active() || owner.object().destroyed()) {
@@ -232,18 +233,11 @@ void World::resumeRoutines() {
         if (r.finished()) return false;
         switch (r.wait) {
             case RoutineState::Wait::Seconds:
-                if (r.fresh) {
-                    r.fresh = false;
-                    return false;
-                }
+                if (r.stamp >= m_time.frameCount) return false;
                 r.remaining -= m_time.deltaTime;
                 return r.remaining <= 0;
             case RoutineState::Wait::Frame:
-                if (r.fresh) {
-                    r.fresh = false;
-                    return false;
-                }
-                return true;
+                return r.stamp < m_time.frameCount;
             case RoutineState::Wait::Routine:
                 return !r.awaited || r.awaited->finished();
             case RoutineState::Wait::None:
@@ -251,10 +245,11 @@ void World::resumeRoutines() {
         }
         return false;
     };
-    auto resume = [](RoutineState& r) {
+    auto resume = [this](RoutineState& r) {
         r.wait = RoutineState::Wait::None;
         r.awaited.reset();
         r.handle.resume();
+        r.stamp = m_time.frameCount;
     };
 
     // Routines started while resuming wait for the next frame.

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+// Records its hooks in order.
+class Hooks : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    const char* typeName() const override { return "Hooks"; }
+    void created() override { calls.push_back("created"); }
+    void onEnable() override { calls.push_back("enable"); }
+    void onDisable() override { calls.push_back("disable"); }
+    void update() override { calls.push_back("update"); }
+};
+
+struct Fixture {
+    Runtime rt{SettingsStore::inMemory()};
+    World& world = rt.world();
+};
+
+}  // namespace
+
+TEST(Objects, FindByNameAndTagSeeActiveObjectsOnly) {
+    Fixture f;
+    Object* a = f.world.createObject("Door");
+    a->tag = "innerdoorClosed";
+    a->setActive(false);
+    EXPECT_EQ(f.world.find("Door"), nullptr);
+    EXPECT_EQ(f.world.findWithTag("innerdoorClosed"), nullptr);
+    EXPECT_EQ(f.world.findAny("Door"), a) << "scripts also reach inactive objects";
+    a->setActive(true);
+    EXPECT_EQ(f.world.find("Door"), a);
+    EXPECT_EQ(f.world.find("door"), nullptr) << "names are case-sensitive";
+    EXPECT_EQ(f.world.countTag("innerdoorClosed"), 1);
+}
+
+TEST(Objects, PathsReachInactiveChildren) {
+    Fixture f;
+    Object* hud = f.world.createObject("HUD");
+    Object* text = f.world.createObject("Day Text", hud);
+    hud->setActive(false);
+    EXPECT_FALSE(text->active());
+    EXPECT_TRUE(text->activeSelf());
+    EXPECT_EQ(f.world.findPath("HUD/Day Text"), text);
+    EXPECT_EQ(f.world.findAny("HUD/Day Text"), text);
+    EXPECT_EQ(text->path(), "HUD/Day Text");
+}
+
+TEST(Objects, CreatedRunsOnceWhenFirstActiveAndEnabledBeforeTheFirstUpdate) {
+    Fixture f;
+    Object* o = f.world.createObject("O");
+    o->setActive(false);
+    auto* h = o->addComponent<Hooks>();
+    h->setEnabled(false);
+    f.world.frame(World::kHeadlessFrame);
+    o->setActive(true);
+    f.world.frame(World::kHeadlessFrame);
+    EXPECT_TRUE(h->calls.empty()) << "still disabled";
+    h->setEnabled(true);
+    f.world.frame(World::kHeadlessFrame);
+    h->setEnabled(false);
+    h->setEnabled(true);
+    f.world.frame(World::kHeadlessFrame);
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"enable", "created", "update", "disable", "enable", "update"}));
+}
+
+TEST(Objects, DeactivatingAParentDisablesComponentsBelowIt) {
+    Fixture f;
+    Object* parent = f.world.createObject("P");
+    Object* child = f.world.createObject("C", parent);
+    auto* h = child->addComponent<Hooks>();
+    parent->setActive(false);
+    f.world.frame(World::kHeadlessFrame);
+    parent->setActive(true);
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"enable", "disable", "enable"}));
+}
+
+TEST(Objects, DestroyIsDeferredToTheEndOfTheFrame) {
+    Fixture f;
+    Object* o = f.world.createObject("Vase");
+    Object* child = f.world.createObject("Shard", o);
+    ObjectRef ref = o->ref();
+    ObjectRef childRef = child->ref();
+    f.world.destroy(o);
+    EXPECT_EQ(f.world.find("Vase"), o) << "still there until the frame ends";
+    f.world.frame(World::kHeadlessFrame);
+    EXPECT_EQ(f.world.find("Vase"), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+}
+
+TEST(Objects, DestroyAfterSecondsCountsScaledTime) {
+    Fixture f;
+    ObjectRef ref = f.world.createObject("Marker")->ref();
+    f.world.destroy(ref.get(), 0.5);
+    f.world.run(0.4);
+    f.world.time().timeScale = 0;
+    f.world.run(5);
+    EXPECT_TRUE(ref);
+    f.world.time().timeScale = 1;
+    f.world.run(0.15);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Objects, FixedStepsFollowScaledTime) {
+    Fixture f;
+    struct Stepper : Behaviour {
+        int steps = 0, updates = 0;
+        float stepDelta = 0;
+        const char* typeName() const override { return "Stepper"; }
+        void fixedUpdate() override {
+            ++steps;
+            stepDelta = world().time().deltaTime;
+        }
+        void update() override { ++updates; }
+    };
+    auto* s = f.world.createObject("S")->addComponent<Stepper>();
+    f.world.run(1.0);
+    EXPECT_EQ(s->steps, 50);
+    EXPECT_FLOAT_EQ(s->stepDelta, 0.02f);
+    f.world.time().timeScale = 0;
+    f.world.run(1.0);
+    EXPECT_EQ(s->steps, 50) << "no steps while frozen";
+    EXPECT_EQ(s->updates, 120) << "per-frame updates go on while frozen";
+    f.world.time().timeScale = 2;
+    f.world.run(1.0);
+    EXPECT_EQ(s->steps, 150);
+}

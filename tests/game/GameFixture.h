@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/FieldAccess.h"
+#include "engine/core/Runtime.h"
+#include "game/registerComponents.h"
+
+// The real house, headless, over a settings store of the test's choosing.
+struct House {
+    engine::Runtime rt;
+    engine::World& world;
+
+    explicit House(engine::SettingsStore settings, std::uint64_t seed = 1)
+        : rt(std::move(settings), options(seed)), world(rt.world()) {
+        world.setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes");
+    }
+    void load() { world.loadSceneNow("Scene"); }
+
+    template <class T>
+    T& component(const char* object) {
+        engine::Object* o = world.findAny(object);
+        T* c = o ? o->getComponent<T>() : nullptr;
+        if (!c) throw std::runtime_error(std::string("missing component on ") + object);
+        return *c;
+    }
+
+private:
+    static engine::Runtime::Options options(std::uint64_t seed) {
+        engine::Runtime::Options o;
+        o.seed = seed;
+        o.registerComponents = game::registerComponents;
+        return o;
+    }
+};
+
+// A directory removed when the test ends.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("vexmor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
