@@ -8,6 +8,8 @@
 namespace engine {
 
 class World;
+class Collider;
+struct ControllerHit;
 
 /// A component: one behaviour on one object. The world calls its hooks while
 /// the object is active and the component enabled.
@@ -28,6 +30,12 @@ public:
     virtual void lateUpdate() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
+    /// Contacts of trigger volumes, on components of both objects involved.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}  ///< once per physics step per pair
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    /// While a character controller on this object moves into something.
+    virtual void onControllerColliderHit(const ControllerHit& /*hit*/) {}
     /// After a scene load, on every component of the world.
     virtual void sceneLoaded(const std::string& /*scene*/) {}
 

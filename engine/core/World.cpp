@@ -287,6 +287,7 @@ void World::runFixedStep() {
         Behaviour* b = m_behaviours[i];
         if (b->m_created && b->activeAndEnabled()) b->fixedUpdate();
     }
+    for (auto& s : m_systems) s->fixedStep(*this, static_cast<float>(Time::kFixedStep));
     m_time.deltaTime = frameDelta;
 }
 
@@ -317,6 +318,7 @@ void World::frame(float dt) {
     resumeRoutines();
 
     // (4) clips, audio, rendering
+    for (auto& s : m_systems) s->frameEnd(*this);
     n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
@@ -407,6 +409,7 @@ void World::replaceScene(std::vector<std::unique_ptr<Object>> objects, std::uniq
     m_renderSettings = m_library->renderSettings;
     m_activeScene = name;
     adoptObjects(std::move(objects));
+    for (auto& s : m_systems) s->sceneLoaded(*this);
     std::size_t n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) m_behaviours[i]->sceneLoaded(name);
 }

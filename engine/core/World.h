@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/render/Render.h"
 
 namespace engine {
@@ -87,6 +88,22 @@ public:
     int activeSceneIndex() const;   ///< position in scenes.json, -1 when unlisted
     const std::vector<std::string>& sceneList() const { return m_sceneList; }
 
+    // Systems ------------------------------------------------------------------
+    /// Adds an engine system; the world owns it and runs it every frame.
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& s = *system;
+        m_systems.push_back(std::move(system));
+        return s;
+    }
+    /// The system of that type, or nullptr.
+    template <class T>
+    T* system() const {
+        for (auto& s : m_systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
     // Frame loop ---------------------------------------------------------------
     /// One frame of dt seconds of wall time.
     void frame(float dt);
@@ -117,6 +134,7 @@ private:
     void adoptObjects(std::vector<std::unique_ptr<Object>> objects);
 
     Services m_services;
+    std::vector<std::unique_ptr<WorldSystem>> m_systems;  // before objects: components may reach them while dying
     const ComponentRegistry& m_registry;
     Time m_time;
     Random m_random;

@@ -1,0 +1,3 @@
+# Navigation on Recast/Detour.
+set(VEXMOR_NAV_SOURCES)
+list(APPEND VEXMOR_ENGINE_SOURCES ${VEXMOR_NAV_SOURCES})

@@ -1,0 +1,23 @@
+# The engine's sources, listed explicitly; each subsystem keeps its own list.
+set(VEXMOR_ENGINE_SOURCES
+  engine/anim/Animation.cpp
+  engine/audio/AudioSource.cpp
+  engine/audio/NullAudio.cpp
+  engine/core/Behaviour.cpp
+  engine/core/EngineComponents.cpp
+  engine/core/FieldAccess.cpp
+  engine/core/Math.cpp
+  engine/core/Object.cpp
+  engine/core/Random.cpp
+  engine/core/Routine.cpp
+  engine/core/Runtime.cpp
+  engine/core/SceneLoader.cpp
+  engine/core/ScriptDriver.cpp
+  engine/core/World.cpp
+  engine/input/Input.cpp
+  engine/platform/SettingsStore.cpp
+  engine/render/NullRender.cpp
+  engine/ui/Graphic.cpp
+)
+include(engine/physics/sources.cmake)
+include(engine/nav/sources.cmake)
