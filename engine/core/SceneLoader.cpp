@@ -200,14 +200,56 @@ void SceneLoader::readLibrary(SceneLibrary& lib, const std::filesystem::path& fi
         if (lib.templates.count(name)) sub.fail("template \"" + name + "\"", "defined twice");
         lib.templates[name] = def;
     }
-    for (auto& [name, def] : clips.items()) {
-        ClipDef clip;
-        if (!def.is_object() || !def.value("length", json(1.0)).is_number())
-            sub.fail("clip \"" + name + "\"", "expected {\"length\": seconds, \"wrap\": ...}");
-        clip.length = def.value("length", 1.0f);
-        clip.wrap = def.value("wrap", std::string("once"));
-        lib.clips[name] = clip;
+    for (auto& [name, def] : clips.items()) lib.clips[name] = sub.readClip(name, def);
+}
+
+ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
+    std::string here = "clip \"" + name + "\"";
+    ClipDef clip;
+    if (!def.is_object()) fail(here, "expected {\"length\": seconds, \"wrap\", \"tracks\", \"events\"}");
+    for (auto& [key, value] : def.items())
+        if (key != "length" && key != "wrap" && key != "tracks" && key != "events") fail(here, "unknown key \"" + key + "\"");
+    if (def.contains("length")) {
+        if (!def["length"].is_number() || def["length"].get<float>() < 0) fail(here + ": length", "expected seconds >= 0");
+        clip.length = def["length"].get<float>();
     }
+    static const std::map<std::string, WrapMode> wraps = {
+        {"once", WrapMode::Once}, {"loop", WrapMode::Loop}, {"pingpong", WrapMode::PingPong}, {"clamp", WrapMode::ClampForever}};
+    if (def.contains("wrap")) {
+        auto it = def["wrap"].is_string() ? wraps.find(def["wrap"].get<std::string>()) : wraps.end();
+        if (it == wraps.end()) fail(here + ": wrap", "expected once, loop, pingpong or clamp");
+        clip.wrap = it->second;
+    }
+    static const std::map<std::string, ClipTrack::Property> properties = {
+        {"position", ClipTrack::Property::Position}, {"rotation", ClipTrack::Property::Rotation},
+        {"scale", ClipTrack::Property::Scale}, {"color", ClipTrack::Property::Color}};
+    for (const json& t : def.value("tracks", json::array())) {
+        std::string where = here + ": track";
+        if (!t.is_object() || !t.contains("property") || !t.contains("keys") || !t["keys"].is_array())
+            fail(where, "expected {\"path\": child, \"property\": ..., \"keys\": [[time, value], ...]}");
+        ClipTrack track;
+        track.path = t.value("path", std::string());
+        auto p = t["property"].is_string() ? properties.find(t["property"].get<std::string>()) : properties.end();
+        if (p == properties.end()) fail(where + " \"" + track.path + "\"", "property expected position, rotation, scale or color");
+        track.property = p->second;
+        std::size_t width = track.property == ClipTrack::Property::Color ? 4 : 3;
+        for (const json& k : t["keys"]) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !isVec(k[1], width, width))
+                fail(where + " \"" + track.path + "\"", "keys expected [time, [" + std::string(width == 4 ? "r, g, b, a" : "x, y, z") + "]], got " + show(k));
+            ClipTrack::Key key{k[0].get<float>(), {0, 0, 0, 1}};
+            for (std::size_t i = 0; i < width; ++i) key.value[i] = k[1][i].get<float>();
+            if (!track.keys.empty() && key.time < track.keys.back().time) fail(where + " \"" + track.path + "\"", "keys must be in time order");
+            track.keys.push_back(key);
+        }
+        clip.tracks.push_back(std::move(track));
+    }
+    for (const json& e : def.value("events", json::array())) {
+        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") || !e["method"].is_string())
+            fail(here + ": event", "expected {\"time\": seconds, \"method\": name}, got " + show(e));
+        clip.events.push_back({e["time"].get<float>(), e["method"].get<std::string>()});
+    }
+    std::sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    return clip;
 }
 
 SceneLoader::Built SceneLoader::build() {

@@ -23,10 +23,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class WrapMode { Once, Loop, PingPong, ClampForever };
+
+/// One animated property of the clip's object or of a child below it.
+struct ClipTrack {
+    enum class Property { Position, Rotation, Scale, Color };
+    std::string path;  ///< child path from the animated object; empty for the object itself
+    Property property = Property::Position;
+    struct Key {
+        float time;      ///< seconds
+        float value[4];  ///< x y z (rotation: Euler degrees), or r g b a
+    };
+    std::vector<Key> keys;  ///< in time order
+};
+
+/// At `time` seconds into the clip, `method` is called on the animated object.
+struct ClipEvent {
+    float time;
+    std::string method;
+};
+
 /// A named clip as a scene file defines it.
 struct ClipDef {
-    float length = 1;          ///< seconds
-    std::string wrap = "once"; ///< once, loop, pingpong, clamp
+    float length = 1;  ///< seconds
+    WrapMode wrap = WrapMode::Once;
+    std::vector<ClipTrack> tracks;
+    std::vector<ClipEvent> events;  ///< in time order
 };
 
 /// What a scene brings besides its objects: templates, clips, render settings.
@@ -69,6 +91,7 @@ private:
     void applyFields(Context& cx, Pending& p);
     Object* resolve(Context& cx, const Pending& p, const std::string& ref, std::string& why) const;
     void readLibrary(SceneLibrary& lib, const std::filesystem::path& file, int depth);
+    ClipDef readClip(const std::string& name, const nlohmann::json& def) const;
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 
     World& m_world;
