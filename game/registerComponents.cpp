@@ -1,5 +1,11 @@
 #include "game/registerComponents.h"
 
+#include "game/audio/AreaSoundTriggers.h"
+#include "game/audio/FadeNightSound.h"
+#include "game/audio/Music.h"
+#include "game/audio/OneShotSounds.h"
+#include "game/audio/backgroundSound.h"
+#include "game/audio/soundEffects.h"
 #include "game/days/SoundEffectsPlayerInBed.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/days/startNewDay.h"
@@ -22,6 +28,28 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<startNewDay>();
     r.add<SoundEffectsPlayerInBed>();
     r.add<VexmorGoneText>();
+    // audio
+    r.add<soundEffects>();
+    r.add<backgroundSound>();
+    r.add<FadeNightSound>();
+    r.add<fadecrickers>();
+    r.add<fadeMusic>();
+    r.add<fadeUpDownTeddyMusic>();
+    r.add<stopMusik>();
+    r.add<PlayMusic>();
+    r.add<soundEffectsBeds>();
+    r.add<endSound>();
+    r.add<klockaRinger>();
+    r.add<onlySound>();
+    r.add<ragdollFallSound>();
+    r.add<playSkiva>();
+    r.add<generatorSound>();
+    r.add<StopAllSound>();
+    r.add<fadeBGsounds>();
+    r.add<fadeBGsoundsBR>();
+    r.add<TriggerNightSoundHigh>();
+    r.add<TriggerNightSoundLow>();
+    r.add<triggerForestSound>();
     // enemy
     r.add<EnemyAIVexmor>();
 }

@@ -1,5 +1,11 @@
 # The game's sources, listed explicitly.
 set(VEXMOR_GAME_SOURCES
+  game/audio/AreaSoundTriggers.cpp
+  game/audio/FadeNightSound.cpp
+  game/audio/Music.cpp
+  game/audio/OneShotSounds.cpp
+  game/audio/backgroundSound.cpp
+  game/audio/soundEffects.cpp
   game/days/SoundEffectsPlayerInBed.cpp
   game/days/VexmorGoneText.cpp
   game/days/startNewDay.cpp

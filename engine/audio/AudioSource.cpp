@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 
@@ -25,6 +27,8 @@ void AudioSource::onDisable() { stop(); }
 AudioSource::~AudioSource() {
     if (hasObject()) world().audio().release(*this);
 }
+
+void AudioSource::setVolume(float v) { volume = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSource::play() { world().audio().play(*this); }
 void AudioSource::stop() { world().audio().stop(*this); }

@@ -9,7 +9,7 @@ namespace engine {
 class AudioSource : public Behaviour {
 public:
     std::string clip;
-    float volume = 1;       ///< clamped to 0..1 when played
+    float volume = 1;       ///< 0..1; setVolume keeps it there
     bool loop = false;
     bool playOnEnable = false;
     bool spatial = true;     ///< false: heard the same everywhere (music, menus)
@@ -20,6 +20,8 @@ public:
     void onDisable() override;
     ~AudioSource() override;
 
+    /// Stores the nearest bound for values outside 0..1.
+    void setVolume(float v);
     void play();
     void stop();
     bool isPlaying() const;

@@ -1,0 +1,52 @@
+#include "game/audio/AreaSoundTriggers.h"
+
+#include "engine/core/World.h"
+#include "game/audio/FadeNightSound.h"
+#include "game/audio/backgroundSound.h"
+#include "game/frame/Tags.h"
+
+namespace {
+template <class T>
+T* on(const engine::ObjectRef& o) {
+    return o ? o->getComponent<T>() : nullptr;
+}
+}  // namespace
+
+void fadeBGsounds::describe(engine::Fields& f) {
+    f("Sound1", Sound1);
+    f("Sound2", Sound2);
+}
+
+void fadeBGsounds::onTriggerEnter(engine::Collider& other) {
+    if (!isPlayer(other)) return;
+    if (auto* from = on<backgroundSound>(Sound1)) from->fadeDown = true;
+    if (auto* to = on<backgroundSound>(Sound2)) to->fadeUp = true;
+}
+
+void fadeBGsoundsBR::describe(engine::Fields& f) {
+    fadeBGsounds::describe(f);
+    f("landSoundTrigger", landSoundTrigger);
+}
+
+void fadeBGsoundsBR::onTriggerEnter(engine::Collider& other) {
+    fadeBGsounds::onTriggerEnter(other);
+    if (isPlayer(other) && landSoundTrigger) landSoundTrigger->setActive(true);
+}
+
+void TriggerNightSoundHigh::onTriggerEnter(engine::Collider& other) {
+    if (auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr) night->fadeUp();
+}
+
+void TriggerNightSoundLow::onTriggerEnter(engine::Collider& other) {
+    if (auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr) night->fadeDown();
+}
+
+void triggerForestSound::onTriggerEnter(engine::Collider& other) {
+    if (isPlayer(other)) startRoutine(forestForThirtySeconds());
+}
+
+engine::Routine triggerForestSound::forestForThirtySeconds() {
+    if (soundHolder) soundHolder->setActive(true);
+    co_await engine::seconds(30);
+    if (soundHolder) soundHolder->setActive(false);
+}
