@@ -180,19 +180,29 @@ void SceneLoader::fail(const std::string& where, const std::string& what) const 
     throw SceneError(m_file.string() + ": " + where + (where.empty() ? "" : ": ") + what);
 }
 
-void SceneLoader::readLibrary(SceneLibrary& lib, const std::filesystem::path& file, int depth) {
+namespace {
+// A section of the document, or an empty one of the right kind; no copy.
+const json& section(const json& doc, const char* key, const json& empty) {
+    auto it = doc.find(key);
+    return it == doc.end() ? empty : *it;
+}
+const json kNoList = json::array();
+const json kNoMap = json::object();
+}  // namespace
+
+void SceneLoader::readLibrary(SceneLibrary& lib, const json& doc, const std::filesystem::path& file, int depth) {
     if (depth > 8) throw SceneError(file.string() + ": includes nest too deeply (a cycle?)");
-    json doc = readJsonFile(file);
     SceneLoader sub(m_world, file);
     if (!doc.is_object()) sub.fail("", "expected a JSON object at the top");
-    const json includes = doc.value("include", json::array());
+    const json& includes = section(doc, "include", kNoList);
     if (!includes.is_array()) sub.fail("include", "expected a list of file names");
     for (const json& inc : includes) {
         if (!inc.is_string()) sub.fail("include", "expected a file name like \"templates/common\"");
-        readLibrary(lib, m_world.scenesDirectory() / (inc.get<std::string>() + ".json"), depth + 1);
+        std::filesystem::path included = m_world.scenesDirectory() / (inc.get<std::string>() + ".json");
+        readLibrary(lib, readJsonFile(included), included, depth + 1);
     }
-    const json templates = doc.value("templates", json::object());
-    const json clips = doc.value("clips", json::object());
+    const json& templates = section(doc, "templates", kNoMap);
+    const json& clips = section(doc, "clips", kNoMap);
     if (!templates.is_object()) sub.fail("templates", "expected an object of name: definition");
     if (!clips.is_object()) sub.fail("clips", "expected an object of name: clip");
     for (auto& [name, def] : templates.items()) {
@@ -223,7 +233,7 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
     static const std::map<std::string, ClipTrack::Property> properties = {
         {"position", ClipTrack::Property::Position}, {"rotation", ClipTrack::Property::Rotation},
         {"scale", ClipTrack::Property::Scale}, {"color", ClipTrack::Property::Color}};
-    for (const json& t : def.value("tracks", json::array())) {
+    for (const json& t : section(def, "tracks", kNoList)) {
         std::string where = here + ": track";
         if (!t.is_object() || !t.contains("property") || !t.contains("keys") || !t["keys"].is_array())
             fail(where, "expected {\"path\": child, \"property\": ..., \"keys\": [[time, value], ...]}");
@@ -243,7 +253,7 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
         }
         clip.tracks.push_back(std::move(track));
     }
-    for (const json& e : def.value("events", json::array())) {
+    for (const json& e : section(def, "events", kNoList)) {
         if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") || !e["method"].is_string())
             fail(here + ": event", "expected {\"time\": seconds, \"method\": name}, got " + show(e));
         clip.events.push_back({e["time"].get<float>(), e["method"].get<std::string>()});
@@ -260,7 +270,7 @@ SceneLoader::Built SceneLoader::build() {
     for (auto& [key, value] : doc.items())
         if (key != "include" && key != "templates" && key != "clips" && key != "objects" && key != "render")
             fail(key, "unknown section (expected include, templates, clips, objects or render)");
-    readLibrary(*lib, m_file, 0);
+    readLibrary(*lib, doc, m_file, 0);
     m_library = lib.get();
 
     if (doc.contains("render")) {
@@ -288,7 +298,7 @@ SceneLoader::Built SceneLoader::build() {
     }
 
     Context cx;
-    const json& objects = doc.value("objects", json::array());
+    const json& objects = section(doc, "objects", kNoList);
     if (!objects.is_array()) fail("objects", "expected a list of objects");
     for (const json& def : objects) buildObject(cx, def, nullptr, nullptr, 0);
     for (auto& p : cx.pending) applyFields(cx, p);

@@ -90,7 +90,7 @@ private:
     Object* buildObject(Context& cx, const nlohmann::json& def, Object* parent, Object* instanceRoot, int depth);
     void applyFields(Context& cx, Pending& p);
     Object* resolve(Context& cx, const Pending& p, const std::string& ref, std::string& why) const;
-    void readLibrary(SceneLibrary& lib, const std::filesystem::path& file, int depth);
+    void readLibrary(SceneLibrary& lib, const nlohmann::json& doc, const std::filesystem::path& file, int depth);
     ClipDef readClip(const std::string& name, const nlohmann::json& def) const;
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 

@@ -37,9 +37,15 @@ std::string join(const std::vector<std::string>& words, std::size_t from) {
     return s;
 }
 
-std::string quoteIfNeeded(const std::string& s) {
-    return s.find_first_of(" ()") == std::string::npos ? s : "\"" + s + "\"";
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + temporary.
+std::string quoted(const std::string& s) {
+    std::string q = "\"";
+    q += s;
+    q += '"';
+    return q;
 }
+
+std::string quoteIfNeeded(const std::string& s) { return s.find_first_of(" ()") == std::string::npos ? s : quoted(s); }
 
 bool parseFloat(const std::string& s, float& v) {
     double d;
@@ -152,7 +158,7 @@ bool ScriptDriver::getProperty(const std::string& name, const std::string& prope
         }
         Behaviour* c = o->getComponent(property.substr(0, dot));
         if (!c) {
-            why = "\"" + o->path() + "\" has no component " + property.substr(0, dot);
+            why = quoted(o->path()) + " has no component " + property.substr(0, dot);
             return false;
         }
         std::string field = property.substr(dot + 1);
@@ -214,7 +220,7 @@ bool ScriptDriver::setProperty(const std::string& name, const std::string& prope
         Behaviour* c = dot == std::string::npos ? nullptr : o->getComponent(property.substr(0, dot));
         if (!c) {
             why = dot == std::string::npos ? "unknown property \"" + property + "\""
-                                           : "\"" + o->path() + "\" has no component " + property.substr(0, dot);
+                                           : quoted(o->path()) + " has no component " + property.substr(0, dot);
             return false;
         }
         std::string field = property.substr(dot + 1);
@@ -315,7 +321,7 @@ bool ScriptDriver::execute(const std::vector<std::string>& w, std::string& why) 
         Object* o = world.findAny(w[1]);
         Graphic* g = o ? o->getComponent<Graphic>() : nullptr;
         if (!g) {
-            why = o ? "\"" + o->path() + "\" has no screen picture" : "no object \"" + w[1] + "\"";
+            why = o ? quoted(o->path()) + " has no screen picture" : "no object \"" + w[1] + "\"";
             return false;
         }
         ScreenRect r = g->screenRect(m_runtime.input().screenWidth, m_runtime.input().screenHeight);
@@ -350,7 +356,7 @@ bool ScriptDriver::execute(const std::vector<std::string>& w, std::string& why) 
         auto dot = w[2].find('.');
         Behaviour* c = o && dot != std::string::npos ? o->getComponent(w[2].substr(0, dot)) : nullptr;
         if (!c) {
-            why = !o ? "no object \"" + w[1] + "\"" : "\"" + o->path() + "\" has no component " + w[2].substr(0, dot);
+            why = !o ? "no object \"" + w[1] + "\"" : quoted(o->path()) + " has no component " + w[2].substr(0, dot);
             return false;
         }
         if (!callMethod(*c, w[2].substr(dot + 1))) {

@@ -252,17 +252,20 @@ void World::resumeRoutines() {
         r.stamp = m_time.frameCount;
     };
 
-    // Routines started while resuming wait for the next frame.
+    // Routines started while resuming wait for the next frame. States are
+    // owned by shared pointers, so they stay put while the list grows.
     std::size_t n = m_routines.size();
+    bool anyEnded = false;
     for (std::size_t i = 0; i < n; ++i) {
-        auto r = m_routines[i];
+        RoutineState* r = m_routines[i].get();
         if (ready(*r)) resume(*r);
+        anyEnded = anyEnded || r->finished();
     }
     // A routine waiting on one that just ended goes on in the same frame.
-    for (bool progressed = true; progressed;) {
+    for (bool progressed = anyEnded; progressed;) {
         progressed = false;
         for (std::size_t i = 0; i < m_routines.size(); ++i) {
-            auto r = m_routines[i];
+            RoutineState* r = m_routines[i].get();
             if (!r->finished() && r->wait == RoutineState::Wait::Routine && ready(*r)) {
                 resume(*r);
                 progressed = true;

@@ -27,7 +27,13 @@ using StringMap = std::map<std::string, std::string>;
 
 std::string errnoText(int err) { return std::system_category().message(err); }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + temporary.
+std::string quoted(const fs::path& p) {
+    std::string q = "'";
+    q += p.string();
+    q += '\'';
+    return q;
+}
 
 enum class ReadResult { Ok, Missing, Failed };
 

@@ -27,19 +27,27 @@ public:
     virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
 };
 
-/// Draws nothing; remembers what the last frame would have shown.
+/// Draws nothing. It counts frames and can tell what the last one would
+/// have shown; that is worked out only when asked, so headless frames stay cheap.
 class NullRender : public RenderBackend {
 public:
-    void render(World& world) override;
+    void render(World& world) override {
+        ++frames;
+        m_world = &world;
+    }
     bool screenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need a renderer: run without --headless";
         return false;
     }
 
     long long frames = 0;
-    std::vector<std::string> picturesShown;  ///< object paths, in draw order
-    bool fogShown = false;
-    float farClipShown = 0;                  ///< of the active camera, 0 without one
+    /// Screen pictures that would be drawn, as object paths in draw order.
+    std::vector<std::string> picturesShown() const;
+    /// Far clip plane of the camera that would draw; 0 without one.
+    float farClipShown() const;
+
+private:
+    World* m_world = nullptr;
 };
 
 }  // namespace engine
