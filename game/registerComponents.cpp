@@ -13,6 +13,9 @@
 #include "game/frame/ButtonClicks.h"
 #include "game/frame/InGameOptionButtons.h"
 #include "game/frame/SurviveSceneLoads.h"
+#include "game/player/CameraFollowExample.h"
+#include "game/player/Footsteps.h"
+#include "game/player/InputController.h"
 
 namespace game {
 
@@ -50,6 +53,10 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<TriggerNightSoundHigh>();
     r.add<TriggerNightSoundLow>();
     r.add<triggerForestSound>();
+    // player
+    r.add<CameraFollowExample>();
+    r.add<Footsteps>();
+    r.add<InputController>();
     // enemy
     r.add<EnemyAIVexmor>();
 }

@@ -15,5 +15,8 @@ set(VEXMOR_GAME_SOURCES
   game/frame/InGameOptionButtons.cpp
   game/frame/TouchButton.cpp
   game/frame/saveSensitivityData.cpp
+  game/player/CameraFollowExample.cpp
+  game/player/Footsteps.cpp
+  game/player/InputController.cpp
   game/registerComponents.cpp
 )

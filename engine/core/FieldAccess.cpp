@@ -10,6 +10,7 @@
 namespace engine {
 
 std::string formatNumber(float v) {
+    if (v == 0) v = 0;  // no "-0" in printed values
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "nan";

@@ -28,9 +28,9 @@ std::uint64_t Random::next() {
     return result;
 }
 
-int Random::range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+int Random::draw(std::int64_t minInclusive, std::int64_t maxExclusive) {
+    if (maxExclusive <= minInclusive) return static_cast<int>(minInclusive);
+    std::uint64_t span = static_cast<std::uint64_t>(maxExclusive - minInclusive);
     // Rejection keeps every value equally likely.
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;

@@ -354,6 +354,10 @@ bool ScriptDriver::execute(const std::vector<std::string>& w, std::string& why) 
         if (!need(3, "call OBJECT COMPONENT.METHOD")) return false;
         Object* o = world.findAny(w[1]);
         auto dot = w[2].find('.');
+        if (dot == std::string::npos) {
+            why = "usage: call OBJECT COMPONENT.METHOD";
+            return false;
+        }
         Behaviour* c = o && dot != std::string::npos ? o->getComponent(w[2].substr(0, dot)) : nullptr;
         if (!c) {
             why = !o ? "no object \"" + w[1] + "\"" : quoted(o->path()) + " has no component " + w[2].substr(0, dot);

@@ -19,11 +19,17 @@ void Input::beginFrame() {
     });
     for (auto& t : m_touches) t.phase = TouchPhase::Stationary;
 
+    std::vector<Touch> later;
     for (const Touch& e : m_queued) {
         auto it = std::find_if(m_touches.begin(), m_touches.end(),
                                [&](const Touch& t) { return t.fingerId == e.fingerId; });
-        if (it == m_touches.end()) {
-            // A finger that was not down can only begin (or end at once, for a tap in one frame).
+        // A finger that lands and lifts between two frames is seen landing first, then lifting.
+        bool landedThisFrame = it != m_touches.end() && it->phase == TouchPhase::Began;
+        bool alreadyDeferred = std::any_of(later.begin(), later.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        if (alreadyDeferred || (landedThisFrame && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled))) {
+            later.push_back(e);
+        } else if (it == m_touches.end()) {
+            // A finger that was not down can only begin.
             Touch t = e;
             if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Began;
             m_touches.push_back(t);
@@ -31,7 +37,7 @@ void Input::beginFrame() {
             *it = e;
         }
     }
-    m_queued.clear();
+    m_queued = std::move(later);
 }
 
 }  // namespace engine

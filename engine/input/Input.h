@@ -23,7 +23,8 @@ struct Touch {
 class Input {
 public:
     /// Queues an event for the next frame. Began on a finger that is down
-    /// restarts it; Moved and Stationary on a finger that is up begin it.
+    /// restarts it; Moved and Stationary on a finger that is up begin it; a
+    /// finger that lands and lifts before a frame shows Began, then Ended.
     void feedTouch(int fingerId, TouchPhase phase, float x, float y);
     /// Advances phases and applies queued events; the world calls it once per frame.
     void beginFrame();

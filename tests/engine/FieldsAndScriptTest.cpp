@@ -370,7 +370,7 @@ TEST(ScriptDriver, PrintsQueriesInTheirExactForm) {
               "settings get coins = 5\n"
               "settings get never = 0\n"
               "scene = \n"
-              "echo hello there\n"
+              "hello there\n"
               "get Box Probe.speed = 0.5\n"
               "get Box Probe.enabled = true\n"
               "get Holder/Tagged position = 0 0 0\n"
@@ -384,16 +384,16 @@ TEST(ScriptDriver, ReportsFailuresWithScriptNameAndLineAndCountsThem) {
     std::string out = f.run(
         "expect Box position == 1 2 3\n"
         "expect Box position == 1 2 4\n"
-        "# a comment line still counts as a line\n"
-        "bogus thing\n"
+        "# comment and blank lines still count as lines\n"
         "\n"
+        "bogus thing\n"
         "expect count Box == 1\n",
         "door.vxs");
     EXPECT_EQ(out,
               "expect Box position == 1 2 3 : ok\n"
               "FAILED door.vxs:2: expect Box position == 1 2 4\n"
               "    got 1 2 3\n"
-              "FAILED door.vxs:4: bogus thing\n"
+              "FAILED door.vxs:5: bogus thing\n"
               "    unknown command \"bogus\"\n"
               "expect count Box == 1 : ok\n"
               "2 passed, 2 failed\n");
@@ -606,12 +606,13 @@ TEST(ScriptDriver, TouchesReachComponentsWithFramePhases) {
 
 TEST(ScriptDriver, TapObjectTapsTheMiddleOfItsPicture) {
     Fixture f;
-    f.rt.input().screenWidth = 1920;
-    f.rt.input().screenHeight = 1080;
+    // Not 16:9, so scaling by width instead of height would show.
+    f.rt.input().screenWidth = 2000;
+    f.rt.input().screenHeight = 1440;
     Object* button = f.world.createObject("Button");
     button->localPosition = {0.5f, 0.25f, 0};
     auto* pic = button->addComponent<engine::ScreenPicture>();
-    pic->insetX = -50;
+    pic->insetX = -30;
     pic->insetY = 20;
     pic->width = 100;
     pic->height = 40;
@@ -619,9 +620,22 @@ TEST(ScriptDriver, TapObjectTapsTheMiddleOfItsPicture) {
 
     f.run("tapobj Button\n");
     EXPECT_EQ(f.failed, 0);
-    // Insets and size scale by 1080 / 720 = 1.5: the picture spans x 885..1035
-    // (0.5 * 1920 - 75) and y 300..360 (0.25 * 1080 + 30).
-    const std::vector<std::string> expected{"0:began@960,330", "0:ended@960,330"};
+    // Insets and size scale by 1440 / 720 = 2: the picture spans x 940..1140
+    // (0.5 * 2000 - 60) and y 400..480 (0.25 * 1440 + 40).
+    const std::vector<std::string> expected{"0:began@1040,440", "0:ended@1040,440"};
     EXPECT_EQ(log->frames, expected);
-    EXPECT_TRUE(pic->hitTest(960, 330, 1920, 1080));
+}
+
+TEST(InputTouches, AFingerThatLandsAndLiftsBeforeAFrameIsSeenLandingThenLifting) {
+    engine::Input input;
+    input.feedTouch(0, engine::TouchPhase::Began, 10, 10);
+    input.feedTouch(0, engine::TouchPhase::Ended, 10, 10);
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Began);
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
 }

@@ -1,0 +1,41 @@
+#include "game/player/Footsteps.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/player/HeadBob.h"
+
+void Footsteps::describe(engine::Fields& f) {
+    f("footstepConcrete", footstepConcrete);
+    f("footstepGrus", footstepGrus);
+    f("isWalking", isWalking);
+    f("walkGrus", walkGrus);
+    f("headBob", headBob);
+    f("day2", day2);
+    f("day3", day3);
+    f.method("walk", [this] { walk(); });
+    f.method("stopwalk", [this] { stopwalk(); });
+    f.method("step", [this] { step(); });
+}
+
+void Footsteps::walk() {
+    auto* anim = headBob ? headBob->getComponent<engine::Animation>() : nullptr;
+    if (!anim || anim->isPlaying("playerHurt")) return;
+    if (isWalking)
+        anim->play(headBobClip(day2, day3));
+    else
+        anim->stop(headBobClip(day2, day3));
+}
+
+void Footsteps::stopwalk() {
+    if (auto* source = object().getComponent<engine::AudioSource>()) source->stop();
+    if (auto* anim = headBob ? headBob->getComponent<engine::Animation>() : nullptr) anim->stop(headBobClip(day2, day3));
+}
+
+void Footsteps::step() {
+    if (!isWalking) return;
+    const auto& clips = walkGrus ? footstepGrus : footstepConcrete;
+    if (clips.empty()) return;
+    int i = world().random().range(0, static_cast<int>(clips.size()));
+    if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(clips[static_cast<std::size_t>(i)], 1);
+}
