@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,17 +16,18 @@ constexpr int kChildrenPerRoot = 9;  // 200 * (1 + 9) = 2,000 objects
 constexpr int kMovers = 500;
 constexpr int kWaiters = 200;
 
-/// Per-frame work of a typical small script: read the frame time, move.
+/// Per-frame work of a typical small script: read the frame time, move,
+/// turn back at the edge. Kept cheap so the engine's share shows.
 class BenchMover : public engine::Behaviour {
 public:
     const char* typeName() const override { return "BenchMover"; }
     void update() override {
         float dt = world().time().deltaTime;
-        phase += dt;
         auto& p = object().localPosition;
-        p = p + engine::Vec3{std::sin(phase), 0, std::cos(phase)} * (0.1f * dt);
+        p = p + velocity * dt;
+        if (p.x > 10 || p.x < -10) velocity.x = -velocity.x;
     }
-    float phase = 0;
+    engine::Vec3 velocity{1, 0, 0.5f};
 };
 
 /// Keeps one routine waiting at all times, either on seconds or on frames.
@@ -88,8 +88,6 @@ void BM_FrameSyntheticScene(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objects().size());
     state.counters["components"] = components;
     state.counters["routines"] = world.runningRoutines();
-    state.SetLabel(std::to_string(world.objects().size()) + " objects, " + std::to_string(components) +
-                   " components, " + std::to_string(world.runningRoutines()) + " routines");
 }
 BENCHMARK(BM_FrameSyntheticScene)->Unit(benchmark::kMicrosecond);
 
