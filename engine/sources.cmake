@@ -15,6 +15,7 @@ set(VEXMOR_ENGINE_SOURCES
   engine/core/ScriptDriver.cpp
   engine/core/World.cpp
   engine/input/Input.cpp
+  engine/input/TouchKit.cpp
   engine/platform/SettingsStore.cpp
   engine/render/NullRender.cpp
   engine/ui/Graphic.cpp

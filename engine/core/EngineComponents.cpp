@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/TouchKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,9 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<Renderer>();
     r.add<ScreenPicture>();
     r.add<UiImage>();
+    r.add<TouchPad>();
+    r.add<Joystick>();
+    r.add<LookPad>();
 }
 
 }  // namespace engine
