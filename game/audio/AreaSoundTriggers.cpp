@@ -33,12 +33,13 @@ void fadeBGsoundsBR::onTriggerEnter(engine::Collider& other) {
     if (isPlayer(other) && landSoundTrigger) landSoundTrigger->setActive(true);
 }
 
-void TriggerNightSoundHigh::onTriggerEnter(engine::Collider& other) {
-    if (auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr) night->fadeUp();
-}
-
-void TriggerNightSoundLow::onTriggerEnter(engine::Collider& other) {
-    if (auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr) night->fadeDown();
+void NightSoundTrigger::onTriggerEnter(engine::Collider& other) {
+    auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr;
+    if (!night) return;
+    if (raises())
+        night->fadeUp();
+    else
+        night->fadeDown();
 }
 
 void triggerForestSound::onTriggerEnter(engine::Collider& other) {

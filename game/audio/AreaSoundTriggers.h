@@ -21,20 +21,31 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
-class TriggerNightSoundHigh : public engine::Behaviour {
+/// Raises or lowers the night ambience on nightSoundHolder.
+class NightSoundTrigger : public engine::Behaviour {
 public:
     engine::ObjectRef nightSoundHolder;
-    const char* typeName() const override { return "TriggerNightSoundHigh"; }
     void describe(engine::Fields& f) override { f("nightSoundHolder", nightSoundHolder); }
     void onTriggerEnter(engine::Collider& other) override;
+
+protected:
+    virtual bool raises() const = 0;
 };
 
-class TriggerNightSoundLow : public engine::Behaviour {
+class TriggerNightSoundHigh : public NightSoundTrigger {
 public:
-    engine::ObjectRef nightSoundHolder;
+    const char* typeName() const override { return "TriggerNightSoundHigh"; }
+
+protected:
+    bool raises() const override { return true; }
+};
+
+class TriggerNightSoundLow : public NightSoundTrigger {
+public:
     const char* typeName() const override { return "TriggerNightSoundLow"; }
-    void describe(engine::Fields& f) override { f("nightSoundHolder", nightSoundHolder); }
-    void onTriggerEnter(engine::Collider& other) override;
+
+protected:
+    bool raises() const override { return false; }
 };
 
 /// Lets the forest be heard for thirty seconds.
