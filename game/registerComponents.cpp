@@ -14,8 +14,10 @@
 #include "game/frame/InGameOptionButtons.h"
 #include "game/frame/SurviveSceneLoads.h"
 #include "game/player/CameraFollowExample.h"
+#include "game/player/FPSControllerNEW.h"
 #include "game/player/Footsteps.h"
 #include "game/player/InputController.h"
+#include "game/player/pushRigidbody.h"
 
 namespace game {
 
@@ -57,6 +59,8 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<CameraFollowExample>();
     r.add<Footsteps>();
     r.add<InputController>();
+    r.add<FPSControllerNEW>();
+    r.add<pushRigidbody>();
     // enemy
     r.add<EnemyAIVexmor>();
 }

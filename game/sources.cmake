@@ -16,7 +16,9 @@ set(VEXMOR_GAME_SOURCES
   game/frame/TouchButton.cpp
   game/frame/saveSensitivityData.cpp
   game/player/CameraFollowExample.cpp
+  game/player/FPSControllerNEW.cpp
   game/player/Footsteps.cpp
   game/player/InputController.cpp
+  game/player/pushRigidbody.cpp
   game/registerComponents.cpp
 )

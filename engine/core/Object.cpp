@@ -18,14 +18,16 @@ void Object::detachFromParent() {
     m_parent = nullptr;
 }
 
-void Object::setParent(Object* parent) {
+void Object::setParent(Object* parent, bool keepWorldPose) {
     Vec3 pos = position();
     Quat rot = rotation();
     detachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
-    setPosition(pos);
-    setRotation(rot);
+    if (keepWorldPose) {
+        setPosition(pos);
+        setRotation(rot);
+    }
     m_world.refreshLive(*this);
 }
 

@@ -28,8 +28,9 @@ public:
     World& world() const { return m_world; }
     Object* parent() const { return m_parent; }
     const std::vector<Object*>& children() const { return m_children; }
-    /// Re-parents, keeping the world position and rotation.
-    void setParent(Object* parent);
+    /// Re-parents, keeping the world position and rotation (or, with
+    /// keepWorldPose false, the local ones, as a scene file places children).
+    void setParent(Object* parent, bool keepWorldPose = true);
     /// Path from the scene root, "Parent/Child".
     std::string path() const;
     Object* findChild(const std::string& name) const;

@@ -1,5 +1,8 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
 namespace engine {
 
 Runtime::Runtime(SettingsStore settings, Options options)
@@ -9,6 +12,10 @@ Runtime::Runtime(SettingsStore settings, Options options)
     registerEngineComponents(m_registry);
     if (options.registerComponents) options.registerComponents(m_registry);
     m_world = std::make_unique<World>(Services{*m_audio, *m_render, m_input, m_settings}, m_registry, options.seed);
+    m_world->addSystem(std::make_unique<PhysicsWorld>());
+    auto& nav = m_world->addSystem(std::make_unique<NavMeshSystem>());
+    // Settings kept only in memory mean a throwaway run (tests): its meshes stay out of the user's cache.
+    if (m_settings.filePath().empty()) nav.setCacheDirectory(NavMeshSystem::defaultCacheDirectory(false));
 }
 
 }  // namespace engine

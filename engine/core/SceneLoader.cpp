@@ -362,7 +362,7 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
     auto owned = std::make_unique<Object>(m_world, def["name"].get<std::string>());
     Object* obj = owned.get();
     cx.objects.push_back(std::move(owned));
-    if (parent) obj->setParent(parent);
+    if (parent) obj->setParent(parent, false);
     here = where + "object \"" + obj->path() + "\"";
     if (fromTemplate || !instanceRoot) instanceRoot = obj;
 

@@ -8,6 +8,7 @@
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -384,8 +385,22 @@ bool ScriptDriver::execute(const std::vector<std::string>& w, std::string& why) 
         return true;
     }
     if (cmd == "path") {
-        why = "path needs the navigation mesh, which is not available yet";
-        return false;
+        if (!need(3, "path OBJECT OBJECT")) return false;
+        Object* from = world.findAny(w[1]);
+        Object* to = world.findAny(w[2]);
+        auto* nav = world.system<NavMeshSystem>();
+        if (!from || !to) {
+            why = "no object \"" + (from ? w[2] : w[1]) + "\"";
+            return false;
+        }
+        if (!nav || !nav->hasMesh()) {
+            why = nav ? "path needs a navigation mesh, and scene \"" + world.activeScene() + "\" has no walkable ground"
+                      : "path needs a navigation mesh, and this world has no navigation system";
+            return false;
+        }
+        auto length = nav->pathLength(from->position(), to->position());
+        print("path " + quoteIfNeeded(w[1]) + " " + quoteIfNeeded(w[2]), length ? formatNumber(*length) : "none");
+        return true;
     }
     if (cmd == "screenshot") {
         if (!need(2, "screenshot FILE")) return false;

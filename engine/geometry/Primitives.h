@@ -9,6 +9,7 @@
 namespace engine {
 
 class Collider;
+class Object;
 
 /// An indexed triangle list in metres. Triangles wind so that
 /// cross(b - a, c - a) points out of the solid (for the plane: up).
@@ -46,11 +47,25 @@ inline constexpr int kDefaultStairSteps = 16;
 /// Built once and kept; nullptr for any other name (a mesh file).
 const TriangleMesh* primitiveMesh(std::string_view name);
 
-/// Appends the collider's shape in world space, through its object's
-/// position, rotation and the scale of the whole parent chain. Spheres and
-/// capsules are faceted and scaled by the largest axis of that scale, as
-/// physics treats them. False, with nothing appended, for a mesh collider
-/// whose mesh is not a primitive.
+/// An object's local space as placed in the world: its position and
+/// rotation, scaled by the local scales of it and all its parents (so
+/// children grow with a scaled parent). The skew a rotated child of an
+/// unevenly scaled parent would get is left out.
+struct ObjectTransform {
+    explicit ObjectTransform(const Object& object);
+    Vec3 apply(Vec3 local) const { return origin + ex * local.x + ey * local.y + ez * local.z; }
+    /// A negative scale turns faces inside out unless their winding is swapped.
+    bool mirrors() const { return dot(cross(ex, ey), ez) < 0; }
+
+    Vec3 origin, ex, ey, ez;  ///< world position and scaled axes
+    Vec3 scale;               ///< signed product of the chain's local scales
+    Quat rotation;
+};
+
+/// Appends the collider's shape() in world space, through its object's
+/// ObjectTransform. Spheres and capsules are faceted and scaled by the
+/// largest axis of that scale, as physics treats them. False, with nothing
+/// appended, for a mesh collider whose mesh is not a primitive.
 bool appendColliderTriangles(const Collider& collider, TriangleMesh& out);
 
 }  // namespace engine

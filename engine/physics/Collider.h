@@ -5,8 +5,27 @@
 
 namespace engine {
 
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderEntry;
+struct PhysicsAccess;
+
+/// A collider's shape in its object's local space, before the object's scale.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule, Mesh };
+    Kind kind = Kind::Box;
+    Vec3 size{1, 1, 1};   ///< box, metres
+    float radius = 0.5f;  ///< sphere and capsule, metres
+    float height = 2;     ///< capsule end to end, metres
+    std::string mesh;     ///< mesh collider: a primitive name
+
+    bool operator==(const ColliderShape&) const = default;
+};
+
 /// A collision shape on an object. Solid colliders block; triggers only
 /// report what enters, stays in and leaves them. Several may share an object.
+/// A collider belongs to its object's layer. Solid colliders on an object
+/// with a Rigidbody, or below one, move with that body.
 class Collider : public Behaviour {
 public:
     bool isTrigger = false;
@@ -16,6 +35,18 @@ public:
     void onEnable() override;
     void onDisable() override;
     ~Collider() override;
+
+    /// The shape the physics world builds; read again every step, so field
+    /// changes take effect at the next one.
+    virtual ColliderShape shape() const = 0;
+    /// The body this collider moves with: a live Rigidbody on its object or
+    /// the nearest parent that has one; nullptr for none.
+    Rigidbody* attachedRigidbody() const;
+
+private:
+    friend struct PhysicsAccess;
+    PhysicsWorld* m_physics = nullptr;  // set while registered
+    ColliderEntry* m_entry = nullptr;
 };
 
 /// A box of `size` metres, centred on `center`.
@@ -24,30 +55,38 @@ public:
     Vec3 size{1, 1, 1};
     const char* typeName() const override { return "BoxCollider"; }
     void describe(Fields& f) override;
+    ColliderShape shape() const override;
 };
 
+/// A sphere; a non-uniform scale makes it as big as its largest axis.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres
+    float radius = 0.5f;  ///< metres [Limit: > 0]
     const char* typeName() const override { return "SphereCollider"; }
     void describe(Fields& f) override;
+    ColliderShape shape() const override;
 };
 
 /// A capsule standing along the object's local Y axis.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres
+    float radius = 0.5f;  ///< metres [Limit: > 0]
     float height = 2;     ///< metres, end to end [Limit: >= 2 * radius]
     const char* typeName() const override { return "CapsuleCollider"; }
     void describe(Fields& f) override;
+    ColliderShape shape() const override;
 };
 
-/// A static triangle mesh: a primitive name ("plane", "stairs", ...) or a mesh file.
+/// A static triangle mesh of a primitive: "plane" (10 x 10 m in XZ), "box"
+/// (unit cube), "stairs", "stairs:N", "cylinder", "sphere", "capsule".
+/// Other names (mesh files) collide with nothing and say so once on stderr.
+/// Moving with a rigid body, it becomes the convex hull of that mesh.
 class MeshCollider : public Collider {
 public:
     std::string mesh = "plane";
     const char* typeName() const override { return "MeshCollider"; }
     void describe(Fields& f) override;
+    ColliderShape shape() const override;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 
 /// The enemy's brain. It owns the shared enemy state that other parts of the
-/// house write; the morning reset clears the fields below.
+/// house write; the morning reset and the player's movement write the fields below.
 class EnemyAIVexmor : public engine::Behaviour {
 public:
     float timerBed = 0;            ///< seconds spent at a bed the player hides under
@@ -13,6 +13,8 @@ public:
     float bastuTimer = 15;         ///< seconds
     float bastuDoorTimer = 20;     ///< seconds
     bool bastuTimeOff = false;
+    bool playerGetCaught = false;  ///< a capture is under way
+    bool playerFallDeath = false;  ///< the capture is a deadly fall, not her
 
     const char* typeName() const override { return "EnemyAIVexmor"; }
     void describe(engine::Fields& f) override {
@@ -24,5 +26,7 @@ public:
         f("bastuTimer", bastuTimer);
         f("bastuDoorTimer", bastuDoorTimer);
         f("bastuTimeOff", bastuTimeOff);
+        f("playerGetCaught", playerGetCaught);
+        f("playerFallDeath", playerFallDeath);
     }
 };

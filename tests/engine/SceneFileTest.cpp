@@ -154,3 +154,17 @@ TEST(SceneFile, ABadFileIsRefusedWithWhereAndWhyAndTheOldSceneStays) {
     }
     fs::remove_all(dir);
 }
+
+TEST(SceneFile, ChildrenArePlacedRelativeToTheirParents) {
+    Fixture f;
+    f.world.loadSceneNow("Rooms");
+    Object* handle = f.world.findPath("Hall/KitchenDoor/Handle");
+    Vec3 p = handle->position();
+    // Hall (1, 0, 2) + KitchenDoor (2, 0, 0) + Handle (0.4, 1, 0)
+    EXPECT_FLOAT_EQ(p.x, 3.4f);
+    EXPECT_FLOAT_EQ(p.y, 1);
+    EXPECT_FLOAT_EQ(p.z, 2);
+    Vec3 lamp = f.world.findPath("Hall/Lamp")->position();
+    EXPECT_FLOAT_EQ(lamp.x, 1);
+    EXPECT_FLOAT_EQ(lamp.z, 2);
+}

@@ -1,0 +1,196 @@
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+
+// Collider ----------------------------------------------------------------------
+
+void Collider::describe(Fields& f) {
+    f("isTrigger", isTrigger);
+    f("center", center);
+}
+
+void Collider::onEnable() {
+    if (!m_physics) m_physics = PhysicsWorld::of(world());
+    if (m_physics && !m_entry) PhysicsAccess::impl(*m_physics).addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (m_physics) PhysicsAccess::impl(*m_physics).removeCollider(*this);
+}
+
+Collider::~Collider() {
+    if (!m_physics) return;
+    auto& impl = PhysicsAccess::impl(*m_physics);
+    impl.removeCollider(*this);
+    impl.forget(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (m_entry && m_entry->resolved) return m_entry->owner ? m_entry->owner->rigidbody : nullptr;
+    for (const Object* o = &object(); o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->activeAndEnabled()) return r;
+    return nullptr;
+}
+
+void BoxCollider::describe(Fields& f) {
+    Collider::describe(f);
+    f("size", size);
+}
+
+ColliderShape BoxCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.size = size;
+    return s;
+}
+
+void SphereCollider::describe(Fields& f) {
+    Collider::describe(f);
+    f("radius", radius);
+}
+
+ColliderShape SphereCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.radius = radius;
+    return s;
+}
+
+void CapsuleCollider::describe(Fields& f) {
+    Collider::describe(f);
+    f("radius", radius);
+    f("height", height);
+}
+
+ColliderShape CapsuleCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+void MeshCollider::describe(Fields& f) {
+    Collider::describe(f);
+    f("mesh", mesh);
+}
+
+ColliderShape MeshCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Mesh;
+    s.mesh = mesh;
+    return s;
+}
+
+// Rigidbody ---------------------------------------------------------------------
+
+void Rigidbody::describe(Fields& f) {
+    f("mass", mass);
+    f("drag", drag);
+    f("angularDrag", angularDrag);
+    f("useGravity", useGravity);
+    f("isKinematic", isKinematic);
+    f("freezeRotation", freezeRotation);
+    f.method("wakeUp", [this] { wakeUp(); });
+}
+
+void Rigidbody::onEnable() {
+    if (!m_physics) m_physics = PhysicsWorld::of(world());
+    if (m_physics && !m_entry) PhysicsAccess::impl(*m_physics).addBody(*this);
+}
+
+void Rigidbody::onDisable() {
+    if (m_physics) PhysicsAccess::impl(*m_physics).removeBody(*this);
+}
+
+Rigidbody::~Rigidbody() {
+    if (m_physics) PhysicsAccess::impl(*m_physics).removeBody(*this);
+}
+
+namespace {
+btRigidBody* simulated(BodyEntry* e) { return e && e->body && !e->builtKinematic ? e->body.get() : nullptr; }
+}  // namespace
+
+Vec3 Rigidbody::velocity() const {
+    if (m_entry && m_entry->body) return fromBt(m_entry->body->getLinearVelocity());
+    return m_velocity;
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    m_velocity = v;
+    if (btRigidBody* b = simulated(m_entry)) {
+        b->setLinearVelocity(toBt(v));
+        b->activate(true);
+    }
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    if (m_entry && m_entry->body) return fromBt(m_entry->body->getAngularVelocity());
+    return m_angularVelocity;
+}
+
+void Rigidbody::setAngularVelocity(Vec3 w) {
+    m_angularVelocity = w;
+    if (btRigidBody* b = simulated(m_entry)) {
+        b->setAngularVelocity(toBt(w));
+        b->activate(true);
+    }
+}
+
+void Rigidbody::addForce(Vec3 force) { m_force = m_force + force; }
+
+void Rigidbody::addForceAtPosition(Vec3 force, Vec3 point) {
+    m_force = m_force + force;
+    m_moment = m_moment + cross(point, force);
+}
+
+void Rigidbody::addTorque(Vec3 torque) { m_torque = m_torque + torque; }
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+    if (m_entry && m_entry->body) return fromBt(m_entry->body->getCenterOfMassPosition());
+    return object().position();
+}
+
+bool Rigidbody::isSleeping() const {
+    btRigidBody* b = simulated(m_entry);
+    return b && !b->isActive();
+}
+
+void Rigidbody::wakeUp() {
+    if (btRigidBody* b = simulated(m_entry)) b->activate(true);
+}
+
+// HingeJoint --------------------------------------------------------------------
+
+void HingeJoint::describe(Fields& f) {
+    f("connectedBody", connectedBody);
+    f("anchor", anchor);
+    f("axis", axis);
+    f("useLimits", useLimits);
+    f("minAngle", minAngle);
+    f("maxAngle", maxAngle);
+}
+
+void HingeJoint::onEnable() {
+    if (!m_physics) m_physics = PhysicsWorld::of(world());
+    if (m_physics && !m_entry) PhysicsAccess::impl(*m_physics).addJoint(*this);
+}
+
+void HingeJoint::onDisable() {
+    if (m_physics) PhysicsAccess::impl(*m_physics).removeJoint(*this);
+}
+
+HingeJoint::~HingeJoint() {
+    if (m_physics) PhysicsAccess::impl(*m_physics).removeJoint(*this);
+}
+
+Rigidbody* HingeJoint::body() const { return m_entry && m_entry->bodyA ? m_entry->bodyA->rigidbody : nullptr; }
+
+float HingeJoint::angle() const {
+    if (!m_entry || !m_entry->constraint) return 0;
+    return m_entry->constraint->getHingeAngle() * 180.0f / 3.14159265358979f;
+}
+
+}  // namespace engine

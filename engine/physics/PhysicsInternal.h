@@ -1,0 +1,256 @@
+#pragma once
+// The physics world's insides. Only the physics sources include this, so
+// Bullet's headers stay out of everything else.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct BodyEntry;
+
+/// Reaches the private state the components keep for the physics world.
+struct PhysicsAccess {
+    static PhysicsWorld::Impl& impl(PhysicsWorld& p) { return *p.m_impl; }
+    static PhysicsWorld*& physics(Collider& c) { return c.m_physics; }
+    static ColliderEntry*& entry(Collider& c) { return c.m_entry; }
+    static ColliderEntry* entry(const Collider& c) { return c.m_entry; }
+    static PhysicsWorld*& physics(Rigidbody& r) { return r.m_physics; }
+    static BodyEntry*& entry(Rigidbody& r) { return r.m_entry; }
+    static BodyEntry* entry(const Rigidbody& r) { return r.m_entry; }
+    static PhysicsWorld*& physics(HingeJoint& j) { return j.m_physics; }
+    static JointEntry*& entry(HingeJoint& j) { return j.m_entry; }
+    static JointEntry* entry(const HingeJoint& j) { return j.m_entry; }
+    static Rigidbody& state(Rigidbody& r) { return r; }
+    static Vec3& storedVelocity(Rigidbody& r) { return r.m_velocity; }
+    static Vec3& storedAngularVelocity(Rigidbody& r) { return r.m_angularVelocity; }
+    static Vec3& force(Rigidbody& r) { return r.m_force; }
+    static Vec3& moment(Rigidbody& r) { return r.m_moment; }
+    static Vec3& torque(Rigidbody& r) { return r.m_torque; }
+    static CollisionFlags& flags(CharacterController& c) { return c.m_flags; }
+    static Vec3& velocity(CharacterController& c) { return c.m_velocity; }
+};
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// World pose of an object as Object computes it, plus the scale of its
+/// whole parent chain (what shapes are scaled by).
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+
+/// Watches one object's local transform so that unmoved objects cost a
+/// compare per step. Shared by every entry on the object and by children.
+struct TransformNode {
+    std::shared_ptr<ObjectSlot> slot;  // reads null once the object is gone
+    TransformNode* parent = nullptr;
+    int refs = 0;
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1, 1, 1};
+    std::uint64_t checkedTick = 0;     // tick of the last check
+    std::uint64_t ownChangedTick = 0;  // last tick the local values changed
+    std::uint64_t changedTick = 0;     // last tick the world pose changed
+    std::uint64_t poseTick = ~0ull;    // changedTick the cached pose is for
+    Pose pose;
+};
+
+enum class ProxyKind : std::uint8_t { Solid, Trigger, Controller, Body };
+
+/// What a Bullet object stands for; its user pointer.
+struct Proxy {
+    ProxyKind kind = ProxyKind::Solid;
+    ColliderEntry* collider = nullptr;  // Solid, Trigger, Controller
+    BodyEntry* body = nullptr;          // Body
+    const Object* groupRoot = nullptr;  // colliders with the same root never pair
+};
+
+/// A Bullet shape and what it needs kept alive.
+struct ShapeHolder {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    btTransform offset = btTransform::getIdentity();  // shape frame in the collider's frame
+    float volume = 0;                                  // cubic metres, for the centre of mass
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;
+    std::uint64_t serial = 0;  // creation order: every ordering uses it
+    std::size_t slot = 0;      // index in Impl::m_colliders
+    TransformNode* node = nullptr;
+    bool resolved = false;     // owner and group root worked out
+
+    BodyEntry* owner = nullptr;     // the body it moves with (members and attached triggers)
+    BodyEntry* memberOf = nullptr;  // the body whose compound holds it
+    int childIndex = -1;
+
+    // Standalone object (when not a member).
+    ShapeHolder holder;
+    std::unique_ptr<btCollisionObject> object;
+    Proxy proxy;
+    bool needsBuild = true;
+    bool kinematic = false;  // moved by code at least once
+    bool awake = false;      // in Impl::m_awake
+
+    // What was built, to notice changes.
+    ColliderShape builtShape;
+    Vec3 builtCenter;
+    Vec3 builtScale{1, 1, 1};
+    bool builtTrigger = false;
+    std::uint64_t syncedTick = 0;
+    Vec3 lastPosition;
+    bool teleported = false;  // this step: pairs it leaves end silently
+
+    bool isTrigger() const { return !controller && collider->isTrigger; }
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    std::uint64_t serial = 0;
+    TransformNode* node = nullptr;
+    std::vector<ColliderEntry*> members;   // solid colliders it carries, by serial
+    std::vector<ColliderEntry*> children;  // compound child i is children[i]
+    std::vector<ShapeHolder> childShapes;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    Proxy proxy;
+    Vec3 centerOfMass;          // in the object's frame, world units
+    bool compoundDirty = true;
+    std::uint64_t version = 0;  // new Bullet body each time
+    std::uint64_t syncedTick = 0;
+    bool teleported = false;
+
+    // What was built, to notice changes.
+    float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
+    bool builtKinematic = false, builtGravity = true, builtFreeze = false;
+};
+
+struct JointEntry {
+    HingeJoint* joint = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodyEntry* bodyA = nullptr;
+    BodyEntry* bodyB = nullptr;
+    std::uint64_t versionA = 0, versionB = 0;
+    bool placed = false;  // pivots taken
+    // Pivot and axis in the held object's frame, and in the connected one's.
+    Vec3 pivotA, axisA, pivotB, axisB;
+    bool connected = false;
+};
+
+/// A touching trigger pair, lower serial first.
+struct TouchPair {
+    std::uint64_t serialA = 0, serialB = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    auto key() const { return std::pair(serialA, serialB); }
+};
+
+/// The nearest solid hit of a controller sweep.
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    Collider* collider = nullptr;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Registration, from the components' hooks.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& r);
+    void removeBody(Rigidbody& r);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
+    void forget(const Collider& c);  // destructor: drop ignore pairs
+
+    /// Brings Bullet up to date with the objects.
+    void sync();
+    void step(float dt);
+
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+                                      bool hitTriggers);
+    CollisionFlags move(CharacterController& cc, Vec3 displacement);
+
+    // Shared helpers.
+    TransformNode* acquireNode(Object& o);
+    void releaseNode(TransformNode* n);
+    std::uint64_t checkNode(TransformNode* n);
+    const Pose& pose(TransformNode* n);
+    BodyEntry* findOwner(const Object& o) const;
+    const Object* groupRootOf(const ColliderEntry& e) const;
+    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    bool ignored(const Proxy& a, const Proxy& b) const;
+    bool ignoredWith(const Collider& c, const Proxy& p) const;
+
+    void resolveStructure();
+    void syncBodies();
+    void syncStandalone(ColliderEntry& e);
+    void syncJoints();
+    void buildStandalone(ColliderEntry& e, const Pose& p);
+    void destroyStandalone(ColliderEntry& e);
+    void rebuildBody(BodyEntry& b);
+    void destroyBody(BodyEntry& b);
+    void releaseJointsOf(const BodyEntry& b);
+    void destroyConstraint(JointEntry& j);
+    void wake(ColliderEntry& e);
+    void writeBack();
+    void reportTriggers();
+    void compact();
+
+    // Controller sweeps.
+    SweepHit sweep(ColliderEntry& self, const btConvexShape& shape, const btVector3& from, const btVector3& to);
+    bool recover(ColliderEntry& self, btVector3& center);
+    btVector3 surfaceNormal(ColliderEntry& self, const SweepHit& hit, const btVector3& center);
+
+    // Bullet, torn down before the entries.
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    Vec3 gravity{0, -9.81f, 0};
+    float teleportDistance = 0.5f;
+    std::uint64_t tick = 1;
+    std::uint64_t nextSerial = 1;
+    bool structureDirty = false;
+
+    std::vector<std::unique_ptr<ColliderEntry>> m_colliders;  // serial order; null when removed
+    std::size_t m_removedColliders = 0;
+    std::vector<std::unique_ptr<BodyEntry>> m_bodies;  // serial order
+    std::vector<std::unique_ptr<JointEntry>> m_joints; // serial order
+    std::unordered_map<const Object*, BodyEntry*> m_bodyByObject;
+    std::unordered_map<const Object*, ColliderEntry*> m_controllerByObject;
+    std::unordered_map<const ObjectSlot*, std::unique_ptr<TransformNode>> m_nodes;
+    std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
+    std::set<std::pair<const Collider*, const Collider*>> m_ignored;
+    std::vector<TouchPair> m_touching;  // sorted by key
+    std::vector<TouchPair> m_scratchPairs;
+};
+
+}  // namespace engine

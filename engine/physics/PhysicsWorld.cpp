@@ -1,0 +1,1107 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/geometry/Primitives.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+namespace {
+
+// Collision groups. Statics, kinematic bodies and controllers never need
+// contacts with each other, which keeps the house's walls out of the pair list.
+constexpr int kGroupStatic = 1;
+constexpr int kGroupDynamic = 2;
+constexpr int kGroupKinematic = 4;
+constexpr int kGroupTrigger = 8;
+constexpr int kGroupController = 16;
+constexpr int kMaskAll = kGroupStatic | kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupController;
+constexpr int kMaskFixed = kGroupDynamic | kGroupTrigger;
+
+// A contact this close counts as touching; persistent manifolds keep points a
+// little apart, which must not count.
+constexpr float kTouchDistance = 1e-4f;
+constexpr float kFriction = 0.6f;
+constexpr float kMaxRayLength = 1e5f;
+
+const Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr; }
+
+Vec3 mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btTransform frame(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
+
+// The collider's own frame: its object's pose moved by the scaled centre.
+// Controllers stand upright and ignore scale.
+btTransform colliderFrame(const ColliderEntry& e, const Pose& p) {
+    if (e.controller) return btTransform(btQuaternion::getIdentity(), toBt(p.position + p.rotation.rotate(e.collider->center)));
+    return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center)), p.rotation);
+}
+
+ColliderShape shapeOf(const ColliderEntry& e) {
+    if (!e.controller) return e.collider->shape();
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.radius = e.controller->radius;
+    s.height = e.controller->height;
+    return s;
+}
+
+void warnMeshOnce(const std::string& name) {
+    static std::set<std::string> warned;
+    if (warned.insert(name).second)
+        std::fprintf(stderr, "vexmor: mesh collider \"%s\" is not a primitive; it collides with nothing\n", name.c_str());
+}
+
+// Bullet rounds box edges by the margin. Fixed boxes get a small one, so
+// steps and ledges keep sharp edges; moving ones the usual, for stability.
+ShapeHolder boxShape(Vec3 halfExtents, bool moving) {
+    ShapeHolder h;
+    Vec3 e{std::max(halfExtents.x, 1e-3f), std::max(halfExtents.y, 1e-3f), std::max(halfExtents.z, 1e-3f)};
+    auto box = std::make_unique<btBoxShape>(toBt(e));
+    box->setMargin(std::min(moving ? 0.04f : 0.01f, 0.25f * std::min({e.x, e.y, e.z})));
+    h.shape = std::move(box);
+    h.volume = 8 * e.x * e.y * e.z;
+    return h;
+}
+
+// Builds the Bullet shape for a collider at a world scale. Bodies can only
+// carry convex shapes, so meshes become hulls there.
+ShapeHolder makeShape(const ColliderShape& s, Vec3 scale, bool convexOnly) {
+    constexpr float kPi = 3.14159265358979f;
+    ShapeHolder h;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return boxShape(absolute(mul(s.size, scale)) * 0.5f, convexOnly);
+        case ColliderShape::Kind::Sphere: {
+            float r = std::max(std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z}), 1e-3f);
+            h.shape = std::make_unique<btSphereShape>(r);
+            h.volume = 4.0f / 3.0f * kPi * r * r * r;
+            return h;
+        }
+        case ColliderShape::Kind::Capsule: {
+            float r = std::max(std::fabs(s.radius) * std::max(scale.x, scale.z), 1e-3f);
+            float length = std::max(std::fabs(s.height) * scale.y, 2 * r);
+            h.shape = std::make_unique<btCapsuleShape>(r, length - 2 * r);
+            h.volume = kPi * r * r * (length - 2 * r) + 4.0f / 3.0f * kPi * r * r * r;
+            return h;
+        }
+        case ColliderShape::Kind::Mesh: {
+            if (s.mesh == "box") return boxShape(scale * 0.5f, convexOnly);
+            const TriangleMesh* mesh = primitiveMesh(s.mesh);
+            if (!mesh || mesh->positions.empty()) {
+                warnMeshOnce(s.mesh);
+                return h;
+            }
+            if (convexOnly) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+                for (Vec3 p : mesh->positions) {
+                    Vec3 v = mul(p, scale);
+                    hull->addPoint(toBt(v), false);
+                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+                }
+                hull->recalcLocalAabb();
+                Vec3 d = hi - lo;
+                h.volume = std::max(d.x, 0.01f) * std::max(d.y, 0.01f) * std::max(d.z, 0.01f);
+                h.shape = std::move(hull);
+                return h;
+            }
+            h.mesh = std::make_unique<btTriangleMesh>(true, false);
+            const auto& idx = mesh->indices;
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+                h.mesh->addTriangle(toBt(mul(mesh->positions[idx[t]], scale)), toBt(mul(mesh->positions[idx[t + 1]], scale)),
+                                    toBt(mul(mesh->positions[idx[t + 2]], scale)), false);
+            h.shape = std::make_unique<btBvhTriangleMeshShape>(h.mesh.get(), true);
+            return h;
+        }
+    }
+    return h;
+}
+
+// Rejects pairs Bullet should never look at: by group, on the same body or
+// controller, or ignored on request.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld::Impl& impl) : m_impl(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const Proxy* pa = proxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+        const Proxy* pb = proxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+        if (!pa || !pb) return true;
+        if (pa->groupRoot == pb->groupRoot) return false;
+        return m_impl.m_ignored.empty() || !m_impl.ignored(*pa, *pb);
+    }
+
+private:
+    const PhysicsWorld::Impl& m_impl;
+};
+
+// Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
+float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
+
+void sendTrigger(Object& receiver, int kind, Collider& other) {
+    if (!receiver.active() || receiver.destroyed()) return;
+    const auto& components = receiver.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Behaviour* c = components[i].get();
+        if (!c->activeAndEnabled()) continue;
+        if (kind == 0)
+            c->onTriggerEnter(other);
+        else if (kind == 1)
+            c->onTriggerStay(other);
+        else
+            c->onTriggerExit(other);
+    }
+}
+
+}  // namespace
+
+// Impl: lifetime --------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(toBt(gravity));
+    // Only objects that moved get new bounds; the many statics stay put.
+    world->setForceUpdateAllAabbs(false);
+    filter = std::make_unique<PairFilter>(*this);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& j : m_joints) {
+        destroyConstraint(*j);
+        PhysicsAccess::entry(*j->joint) = nullptr;
+        PhysicsAccess::physics(*j->joint) = nullptr;
+    }
+    for (auto& b : m_bodies) {
+        destroyBody(*b);
+        PhysicsAccess::entry(*b->rigidbody) = nullptr;
+        PhysicsAccess::physics(*b->rigidbody) = nullptr;
+    }
+    for (auto& e : m_colliders) {
+        if (!e) continue;
+        destroyStandalone(*e);
+        PhysicsAccess::entry(*e->collider) = nullptr;
+    }
+    for (auto& [a, b] : m_ignored) {
+        PhysicsAccess::physics(const_cast<Collider&>(*a)) = nullptr;
+        PhysicsAccess::physics(const_cast<Collider&>(*b)) = nullptr;
+    }
+    world->getPairCache()->setOverlapFilterCallback(nullptr);
+    world.reset();
+}
+
+// Transform tracking ------------------------------------------------------------
+
+TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
+    const ObjectSlot* key = o.slot().get();
+    if (auto it = m_nodes.find(key); it != m_nodes.end()) {
+        ++it->second->refs;
+        return it->second.get();
+    }
+    auto n = std::make_unique<TransformNode>();
+    n->slot = o.slot();
+    n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
+    n->localPosition = o.localPosition;
+    n->localRotation = o.localRotation;
+    n->localScale = o.localScale;
+    n->ownChangedTick = n->changedTick = tick;
+    n->refs = 1;
+    TransformNode* raw = n.get();
+    m_nodes.emplace(key, std::move(n));
+    return raw;
+}
+
+void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
+    while (n && --n->refs == 0) {
+        TransformNode* parent = n->parent;
+        m_nodes.erase(n->slot.get());
+        n = parent;
+    }
+}
+
+std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
+    if (n->checkedTick == tick) return n->changedTick;
+    n->checkedTick = tick;
+    if (Object* o = n->slot->object) {
+        Object* parent = o->parent();
+        Object* linked = n->parent ? n->parent->slot->object : nullptr;
+        if (parent != linked || (n->parent && !linked)) {
+            TransformNode* old = n->parent;
+            n->parent = parent ? acquireNode(*parent) : nullptr;
+            releaseNode(old);
+            n->ownChangedTick = tick;
+            structureDirty = true;
+        }
+        if (!(o->localPosition == n->localPosition) || !(o->localRotation == n->localRotation) ||
+            !(o->localScale == n->localScale)) {
+            n->localPosition = o->localPosition;
+            n->localRotation = o->localRotation;
+            n->localScale = o->localScale;
+            n->ownChangedTick = tick;
+        }
+    }
+    std::uint64_t changed = n->ownChangedTick;
+    if (n->parent) changed = std::max(changed, checkNode(n->parent));
+    n->changedTick = changed;
+    return changed;
+}
+
+const Pose& PhysicsWorld::Impl::pose(TransformNode* n) {
+    if (n->poseTick == n->changedTick) return n->pose;
+    if (n->parent) {
+        const Pose& pp = pose(n->parent);
+        // As Object::position: the parent's own scale applies to the offset.
+        n->pose.position = pp.position + pp.rotation.rotate(mul(n->parent->localScale, n->localPosition));
+        n->pose.rotation = pp.rotation * n->localRotation;
+        n->pose.scale = mul(pp.scale, n->localScale);
+    } else {
+        n->pose = {n->localPosition, n->localRotation, n->localScale};
+    }
+    n->poseTick = n->changedTick;
+    return n->pose;
+}
+
+// Lookups -------------------------------------------------------------------------
+
+BodyEntry* PhysicsWorld::Impl::findOwner(const Object& o) const {
+    if (m_bodyByObject.empty()) return nullptr;
+    for (const Object* p = &o; p; p = p->parent())
+        if (auto it = m_bodyByObject.find(p); it != m_bodyByObject.end()) return it->second;
+    return nullptr;
+}
+
+const Object* PhysicsWorld::Impl::groupRootOf(const ColliderEntry& e) const {
+    const Object& own = e.collider->object();
+    if (m_bodyByObject.empty() && m_controllerByObject.empty()) return &own;
+    for (const Object* p = &own; p; p = p->parent())
+        if (m_bodyByObject.count(p) || m_controllerByObject.count(p)) return p;
+    return &own;
+}
+
+Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIndex) const {
+    const Proxy* p = proxyOf(o);
+    if (!p) return nullptr;
+    if (p->kind != ProxyKind::Body) return p->collider->collider;
+    const auto& children = p->body->children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size()) || !children[childIndex]) return nullptr;
+    return children[childIndex]->collider;
+}
+
+namespace {
+template <class F>
+void forEachCollider(const Proxy& p, F&& f) {
+    if (p.kind != ProxyKind::Body) {
+        f(p.collider->collider);
+        return;
+    }
+    for (const ColliderEntry* m : p.body->members)
+        if (m) f(m->collider);
+}
+
+std::pair<const Collider*, const Collider*> ordered(const Collider* a, const Collider* b) {
+    return std::less<const Collider*>()(a, b) ? std::pair(a, b) : std::pair(b, a);
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::ignoredWith(const Collider& c, const Proxy& p) const {
+    bool found = false;
+    forEachCollider(p, [&](const Collider* other) { found = found || m_ignored.count(ordered(&c, other)); });
+    return found;
+}
+
+bool PhysicsWorld::Impl::ignored(const Proxy& a, const Proxy& b) const {
+    bool found = false;
+    forEachCollider(a, [&](const Collider* c) { found = found || ignoredWith(*c, b); });
+    return found;
+}
+
+// Registration ----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->controller = dynamic_cast<CharacterController*>(&c);
+    e->serial = nextSerial++;
+    e->slot = m_colliders.size();
+    e->node = acquireNode(c.object());
+    e->proxy.collider = e.get();
+    e->proxy.kind = e->controller ? ProxyKind::Controller : ProxyKind::Solid;
+    if (e->controller && m_controllerByObject.emplace(&c.object(), e.get()).second) structureDirty = true;
+    PhysicsAccess::entry(c) = e.get();
+    m_colliders.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+    ColliderEntry* e = PhysicsAccess::entry(c);
+    if (!e) return;
+    // Switched off: its pairs end without an exit.
+    std::erase_if(m_touching, [&](const TouchPair& p) { return p.a == &c || p.b == &c; });
+    if (e->memberOf) {
+        std::replace(e->memberOf->members.begin(), e->memberOf->members.end(), e, static_cast<ColliderEntry*>(nullptr));
+        std::replace(e->memberOf->children.begin(), e->memberOf->children.end(), e, static_cast<ColliderEntry*>(nullptr));
+        e->memberOf->compoundDirty = true;
+    }
+    destroyStandalone(*e);
+    if (e->controller) {
+        if (auto it = m_controllerByObject.find(&c.object()); it != m_controllerByObject.end() && it->second == e)
+            m_controllerByObject.erase(it);
+        structureDirty = true;
+    }
+    releaseNode(e->node);
+    PhysicsAccess::entry(c) = nullptr;
+    m_colliders[e->slot].reset();
+    ++m_removedColliders;
+}
+
+void PhysicsWorld::Impl::forget(const Collider& c) {
+    std::erase_if(m_ignored, [&](const auto& p) { return p.first == &c || p.second == &c; });
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody& r) {
+    auto b = std::make_unique<BodyEntry>();
+    b->rigidbody = &r;
+    b->serial = nextSerial++;
+    b->node = acquireNode(r.object());
+    b->proxy.kind = ProxyKind::Body;
+    b->proxy.body = b.get();
+    b->proxy.groupRoot = &r.object();
+    m_bodyByObject.emplace(&r.object(), b.get());  // a second body on one object waits its turn
+    PhysicsAccess::entry(r) = b.get();
+    structureDirty = true;
+    m_bodies.push_back(std::move(b));
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
+    BodyEntry* b = PhysicsAccess::entry(r);
+    if (!b) return;
+    if (b->body) {
+        PhysicsAccess::storedVelocity(r) = fromBt(b->body->getLinearVelocity());
+        PhysicsAccess::storedAngularVelocity(r) = fromBt(b->body->getAngularVelocity());
+    }
+    releaseJointsOf(*b);
+    destroyBody(*b);
+    for (ColliderEntry* m : b->members)
+        if (m) {
+            m->memberOf = nullptr;
+            m->childIndex = -1;
+            m->needsBuild = true;
+        }
+    for (auto& e : m_colliders)
+        if (e && e->owner == b) {
+            e->owner = nullptr;
+            e->resolved = false;
+        }
+    if (auto it = m_bodyByObject.find(&r.object()); it != m_bodyByObject.end() && it->second == b) {
+        m_bodyByObject.erase(it);
+        for (auto& other : m_bodies)
+            if (other.get() != b && &other->rigidbody->object() == &r.object()) {
+                m_bodyByObject.emplace(&r.object(), other.get());
+                break;
+            }
+    }
+    releaseNode(b->node);
+    PhysicsAccess::entry(r) = nullptr;
+    structureDirty = true;
+    std::erase_if(m_bodies, [&](const std::unique_ptr<BodyEntry>& x) { return x.get() == b; });
+}
+
+void PhysicsWorld::Impl::addJoint(HingeJoint& j) {
+    auto e = std::make_unique<JointEntry>();
+    e->joint = &j;
+    e->serial = nextSerial++;
+    PhysicsAccess::entry(j) = e.get();
+    m_joints.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::removeJoint(HingeJoint& j) {
+    JointEntry* e = PhysicsAccess::entry(j);
+    if (!e) return;
+    destroyConstraint(*e);
+    PhysicsAccess::entry(j) = nullptr;
+    std::erase_if(m_joints, [&](const std::unique_ptr<JointEntry>& x) { return x.get() == e; });
+}
+
+void PhysicsWorld::Impl::compact() {
+    std::erase_if(m_colliders, [](const std::unique_ptr<ColliderEntry>& e) { return !e; });
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->slot = i;
+    m_removedColliders = 0;
+}
+
+// Building -----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::wake(ColliderEntry& e) {
+    if (e.object) e.object->setActivationState(ACTIVE_TAG);
+    if (!e.awake) {
+        e.awake = true;
+        m_awake.push_back(&e);
+    }
+}
+
+void PhysicsWorld::Impl::destroyStandalone(ColliderEntry& e) {
+    if (e.object) {
+        world->removeCollisionObject(e.object.get());
+        e.object.reset();
+    }
+    e.holder = ShapeHolder{};
+    if (e.awake) {
+        std::erase(m_awake, &e);
+        e.awake = false;
+    }
+}
+
+void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
+    destroyStandalone(e);
+    bool trigger = e.isTrigger();
+    e.builtShape = shapeOf(e);
+    e.builtCenter = e.collider->center;
+    e.builtScale = absolute(p.scale);
+    e.builtTrigger = trigger;
+    e.needsBuild = false;
+    e.syncedTick = tick;
+    e.holder = makeShape(e.builtShape, e.controller ? Vec3{1, 1, 1} : e.builtScale, false);
+    if (!e.holder.shape) return;
+
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(e.holder.shape.get());
+    btTransform t = colliderFrame(e, p) * e.holder.offset;
+    obj->setWorldTransform(t);
+    obj->setInterpolationWorldTransform(t);
+    int flags = (e.controller || e.kinematic) ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    obj->setFriction(kFriction);
+    e.proxy.kind = e.controller ? ProxyKind::Controller : trigger ? ProxyKind::Trigger : ProxyKind::Solid;
+    obj->setUserPointer(&e.proxy);
+    int group = e.controller ? kGroupController : trigger ? kGroupTrigger : kGroupStatic;
+    world->addCollisionObject(obj.get(), group, trigger ? kMaskAll : kMaskFixed);
+    e.object = std::move(obj);
+    e.lastPosition = fromBt(t.getOrigin());
+    // Its first step finds its contacts even against sleeping neighbours.
+    wake(e);
+}
+
+void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
+    ColliderShape shape = shapeOf(e);
+    bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
+    bool rebuild = e.needsBuild || !(shape == e.builtShape) || e.isTrigger() != e.builtTrigger;
+    if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
+    if (rebuild) {
+        buildStandalone(e, pose(e.node));
+        return;
+    }
+    if (!moved || !e.object) return;
+
+    btTransform t = colliderFrame(e, pose(e.node)) * e.holder.offset;
+    Vec3 at = fromBt(t.getOrigin());
+    if (e.controller) {
+        // A move() already put the capsule here; anything else is code teleporting it.
+        if (distance(at, fromBt(e.object->getWorldTransform().getOrigin())) > 1e-3f) e.teleported = true;
+    } else if (distance(at, e.lastPosition) > teleportDistance) {
+        e.teleported = true;
+    }
+    e.object->setWorldTransform(t);
+    if (!e.kinematic && !e.controller) {
+        // Moved by code: kinematic from now on, so it wakes the bodies it pushes into.
+        e.kinematic = true;
+        e.object->setCollisionFlags((e.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    world->updateSingleAabb(e.object.get());
+    wake(e);
+    e.lastPosition = at;
+    e.builtCenter = e.collider->center;
+    e.syncedTick = tick;
+}
+
+void PhysicsWorld::Impl::resolveStructure() {
+    for (auto& up : m_colliders) {
+        ColliderEntry* e = up.get();
+        if (!e || (e->resolved && !structureDirty)) continue;
+        BodyEntry* owner = e->controller ? nullptr : findOwner(e->collider->object());
+        BodyEntry* member = owner && !e->isTrigger() ? owner : nullptr;
+        if (member != e->memberOf) {
+            if (e->memberOf) {
+                std::replace(e->memberOf->members.begin(), e->memberOf->members.end(), e, static_cast<ColliderEntry*>(nullptr));
+                std::replace(e->memberOf->children.begin(), e->memberOf->children.end(), e, static_cast<ColliderEntry*>(nullptr));
+                e->memberOf->compoundDirty = true;
+            }
+            if (member) {
+                destroyStandalone(*e);
+                member->members.push_back(e);
+                member->compoundDirty = true;
+            } else {
+                e->needsBuild = true;
+            }
+            e->memberOf = member;
+            e->childIndex = -1;
+        }
+        e->owner = owner;
+        const Object* root = groupRootOf(*e);
+        if (root != e->proxy.groupRoot) {
+            e->proxy.groupRoot = root;
+            if (!e->memberOf) e->needsBuild = true;  // the pair filter must see it anew
+        }
+        e->resolved = true;
+    }
+    structureDirty = false;
+}
+
+void PhysicsWorld::Impl::destroyBody(BodyEntry& b) {
+    if (b.body) {
+        world->removeRigidBody(b.body.get());
+        b.body.reset();
+    }
+    b.shape.reset();
+    b.childShapes.clear();
+    b.children.clear();
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
+    Rigidbody& r = *b.rigidbody;
+    btVector3 linear = toBt(PhysicsAccess::storedVelocity(r));
+    btVector3 angular = toBt(PhysicsAccess::storedAngularVelocity(r));
+    if (b.body && !b.builtKinematic) {
+        linear = b.body->getLinearVelocity();
+        angular = b.body->getAngularVelocity();
+    }
+    releaseJointsOf(b);
+    destroyBody(b);
+
+    std::erase(b.members, nullptr);
+    std::sort(b.members.begin(), b.members.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    const Pose& bp = pose(b.node);
+    btTransform objectFrame = frame(bp.position, bp.rotation);
+    btTransform toObject = objectFrame.inverse();
+
+    // Children in the object's frame; shapes that fail to build leave a gap.
+    std::vector<btTransform> local;
+    std::vector<ColliderEntry*> children;
+    btVector3 weighted(0, 0, 0), plain(0, 0, 0);
+    float volume = 0;
+    for (ColliderEntry* m : b.members) {
+        checkNode(m->node);
+        const Pose& mp = pose(m->node);
+        m->builtShape = m->collider->shape();
+        m->builtCenter = m->collider->center;
+        m->builtScale = absolute(mp.scale);
+        m->builtTrigger = false;
+        m->syncedTick = tick;
+        m->childIndex = -1;
+        ShapeHolder h = makeShape(m->builtShape, m->builtScale, true);
+        if (!h.shape) continue;
+        btTransform t = toObject * colliderFrame(*m, mp) * h.offset;
+        weighted += t.getOrigin() * h.volume;
+        plain += t.getOrigin();
+        volume += h.volume;
+        local.push_back(t);
+        children.push_back(m);
+        b.childShapes.push_back(std::move(h));
+    }
+    btVector3 com(0, 0, 0);
+    if (volume > 0)
+        com = weighted / volume;
+    else if (!children.empty())
+        com = plain / static_cast<float>(children.size());
+    b.centerOfMass = fromBt(com);
+
+    // Contact and ray child indices name colliders through this.
+    b.children = children;
+    if (children.empty()) {
+        b.shape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(children.size() > 8);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            btTransform t = local[i];
+            t.setOrigin(t.getOrigin() - com);
+            compound->addChildShape(t, b.childShapes[i].shape.get());
+            children[i]->childIndex = static_cast<int>(i);
+        }
+        b.shape = std::move(compound);
+    }
+
+    bool kinematic = r.isKinematic;
+    float mass = std::max(r.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (children.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            b.shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, b.shape.get(), inertia);
+    info.m_startWorldTransform = objectFrame * btTransform(btQuaternion::getIdentity(), com);
+    info.m_friction = kFriction;
+    info.m_linearDamping = damping(r.drag);
+    info.m_angularDamping = damping(r.angularDrag);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b.proxy);
+    if (kinematic) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.body->setLinearVelocity(linear);
+        b.body->setAngularVelocity(r.freezeRotation ? btVector3(0, 0, 0) : angular);
+        if (r.freezeRotation) b.body->setAngularFactor(0);
+    }
+    if (!r.useGravity) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world->addRigidBody(b.body.get(), kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskFixed : kMaskAll);
+    if (!r.useGravity) b.body->setGravity(btVector3(0, 0, 0));
+
+    ++b.version;
+    b.compoundDirty = false;
+    b.builtKinematic = kinematic;
+    b.builtMass = r.mass;
+    b.builtDrag = r.drag;
+    b.builtAngularDrag = r.angularDrag;
+    b.builtGravity = r.useGravity;
+    b.builtFreeze = r.freezeRotation;
+    b.syncedTick = tick;
+}
+
+void PhysicsWorld::Impl::syncBodies() {
+    for (auto& up : m_bodies) {
+        BodyEntry& b = *up;
+        Rigidbody& r = *b.rigidbody;
+        if (auto it = m_bodyByObject.find(&r.object()); it == m_bodyByObject.end() || it->second != &b) continue;
+
+        // A member's shape, or its place within the body, changed.
+        for (ColliderEntry* m : b.members) {
+            if (!m) continue;
+            if (!(m->collider->shape() == m->builtShape) || !(m->collider->center == m->builtCenter)) {
+                b.compoundDirty = true;
+                break;
+            }
+            if (m->node->changedTick <= m->syncedTick) continue;
+            for (TransformNode* n = m->node; n && n != b.node; n = n->parent)
+                if (n->ownChangedTick > m->syncedTick) b.compoundDirty = true;
+            if (!(absolute(pose(m->node).scale) == m->builtScale)) b.compoundDirty = true;
+            m->syncedTick = tick;
+        }
+        if (!b.body || b.compoundDirty || r.isKinematic != b.builtKinematic) {
+            rebuildBody(b);
+        } else {
+            btRigidBody& body = *b.body;
+            if (!b.builtKinematic && (r.mass != b.builtMass || r.freezeRotation != b.builtFreeze)) {
+                float mass = std::max(r.mass, 1e-4f);
+                btVector3 inertia(1, 1, 1);
+                if (b.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+                    inertia *= 0.1f * mass;
+                else
+                    b.shape->calculateLocalInertia(mass, inertia);
+                body.setMassProps(mass, inertia);
+                body.updateInertiaTensor();
+                body.setAngularFactor(r.freezeRotation ? 0.0f : 1.0f);
+                if (r.freezeRotation) body.setAngularVelocity(btVector3(0, 0, 0));
+                b.builtMass = r.mass;
+                b.builtFreeze = r.freezeRotation;
+                body.activate(true);
+            }
+            if (r.drag != b.builtDrag || r.angularDrag != b.builtAngularDrag) {
+                body.setDamping(damping(r.drag), damping(r.angularDrag));
+                b.builtDrag = r.drag;
+                b.builtAngularDrag = r.angularDrag;
+            }
+            if (r.useGravity != b.builtGravity) {
+                if (r.useGravity) {
+                    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+                    body.setGravity(world->getGravity());
+                } else {
+                    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                    body.setGravity(btVector3(0, 0, 0));
+                }
+                b.builtGravity = r.useGravity;
+                body.activate(true);
+            }
+            if (b.node->changedTick > b.syncedTick) {
+                const Pose& p = pose(b.node);
+                btTransform t = frame(p.position, p.rotation) * btTransform(btQuaternion::getIdentity(), toBt(b.centerOfMass));
+                body.setWorldTransform(t);
+                if (!b.builtKinematic) {
+                    // Moved by code: a teleport, velocity kept.
+                    body.setInterpolationWorldTransform(t);
+                    body.activate(true);
+                    b.teleported = true;
+                }
+                world->updateSingleAabb(&body);
+                b.syncedTick = tick;
+            }
+        }
+
+        Vec3& force = PhysicsAccess::force(r);
+        Vec3& moment = PhysicsAccess::moment(r);
+        Vec3& torque = PhysicsAccess::torque(r);
+        if (force == Vec3{} && moment == Vec3{} && torque == Vec3{}) continue;
+        if (!b.builtKinematic) {
+            btRigidBody& body = *b.body;
+            // Moment about the origin minus the part the centre of mass carries.
+            Vec3 com = fromBt(body.getCenterOfMassPosition());
+            body.applyCentralForce(toBt(force));
+            body.applyTorque(toBt(moment - cross(com, force) + torque));
+            body.activate(true);
+        }
+        force = moment = torque = Vec3{};
+    }
+}
+
+// Joints ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::destroyConstraint(JointEntry& j) {
+    if (j.constraint) {
+        world->removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        if (j.bodyA && j.bodyA->body) j.bodyA->body->activate(true);
+        if (j.bodyB && j.bodyB->body) j.bodyB->body->activate(true);
+    }
+    j.bodyA = j.bodyB = nullptr;
+}
+
+void PhysicsWorld::Impl::releaseJointsOf(const BodyEntry& b) {
+    for (auto& j : m_joints)
+        if (j->bodyA == &b || j->bodyB == &b) destroyConstraint(*j);
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    for (auto& up : m_joints) {
+        JointEntry& j = *up;
+        HingeJoint& hj = *j.joint;
+        BodyEntry* a = findOwner(hj.object());
+        if (a && !a->body) a = nullptr;
+        Rigidbody* other = hj.connectedBody.get();
+        BodyEntry* b = other ? PhysicsAccess::entry(*other) : nullptr;
+        if (b && (!b->body || b == a)) b = nullptr;
+
+        if (j.constraint && (j.bodyA != a || j.bodyB != b || (a && j.versionA != a->version) ||
+                             (b && j.versionB != b->version)))
+            destroyConstraint(j);
+        if (j.constraint || !a) continue;
+
+        checkNode(a->node);
+        const Pose& pa = pose(a->node);
+        btTransform objectA = frame(pa.position, pa.rotation);
+        btTransform objectB = btTransform::getIdentity();
+        if (b) {
+            checkNode(b->node);
+            const Pose& pb = pose(b->node);
+            objectB = frame(pb.position, pb.rotation);
+        }
+        if (!j.placed || j.connected != (b != nullptr)) {
+            // The pivot is taken once, where the joint's object is now.
+            Object& jo = hj.object();
+            btVector3 anchor = toBt(jo.transformPoint(hj.anchor));
+            Vec3 axisWorld = jo.rotation().rotate(hj.axis);
+            btVector3 axis = axisWorld.length() > 1e-6f ? toBt(axisWorld).normalized() : btVector3(1, 0, 0);
+            j.pivotA = fromBt(objectA.inverse() * anchor);
+            j.axisA = fromBt(objectA.getBasis().transpose() * axis);
+            if (b) {
+                j.pivotB = fromBt(objectB.inverse() * anchor);
+                j.axisB = fromBt(objectB.getBasis().transpose() * axis);
+            }
+            j.placed = true;
+            j.connected = b != nullptr;
+        }
+        btVector3 pivotA = toBt(j.pivotA - a->centerOfMass);
+        if (b)
+            j.constraint = std::make_unique<btHingeConstraint>(*a->body, *b->body, pivotA, toBt(j.pivotB - b->centerOfMass),
+                                                               toBt(j.axisA), toBt(j.axisB));
+        else
+            j.constraint = std::make_unique<btHingeConstraint>(*a->body, pivotA, toBt(j.axisA));
+        if (hj.useLimits) {
+            constexpr float kRad = 3.14159265358979f / 180.0f;
+            j.constraint->setLimit(std::min(hj.minAngle, 0.0f) * kRad, std::max(hj.maxAngle, 0.0f) * kRad);
+        }
+        world->addConstraint(j.constraint.get(), true);
+        a->body->activate(true);
+        if (b) b->body->activate(true);
+        j.bodyA = a;
+        j.bodyB = b;
+        j.versionA = a->version;
+        j.versionB = b ? b->version : 0;
+    }
+}
+
+// The step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::sync() {
+    ++tick;
+    if (m_removedColliders > 64 && m_removedColliders * 4 > m_colliders.size()) compact();
+
+    // Most steps nothing is re-parented, so one pass notices moves and syncs.
+    bool deferred = structureDirty;
+    for (auto& up : m_colliders) {
+        ColliderEntry* e = up.get();
+        if (!e) continue;
+        checkNode(e->node);
+        // A trigger switched on or off under a body joins or leaves its compound.
+        if (e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
+        if (!e->resolved || structureDirty) {
+            deferred = true;
+            continue;
+        }
+        if (!e->memberOf && !deferred) syncStandalone(*e);
+    }
+    for (auto& b : m_bodies) checkNode(b->node);
+    if (deferred || structureDirty) {
+        resolveStructure();
+        for (auto& up : m_colliders)
+            if (up && !up->memberOf) syncStandalone(*up);
+    }
+    syncBodies();
+    syncJoints();
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    ++tick;
+    for (auto& up : m_bodies) {
+        BodyEntry& b = *up;
+        if (!b.body || b.builtKinematic || !b.body->isActive()) continue;
+        btTransform t = b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -toBt(b.centerOfMass));
+        Object& o = b.rigidbody->object();
+        o.setPosition(fromBt(t.getOrigin()));
+        o.setRotation(fromBt(t.getRotation()));
+        // The node learns the new pose as ours, not as a move by code.
+        TransformNode* n = b.node;
+        n->localPosition = o.localPosition;
+        n->localRotation = o.localRotation;
+        n->ownChangedTick = n->changedTick = n->checkedTick = tick;
+        b.syncedTick = tick;
+    }
+}
+
+void PhysicsWorld::Impl::reportTriggers() {
+    std::vector<TouchPair>& now = m_scratchPairs;
+    now.clear();
+    int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const Proxy* pa = proxyOf(m->getBody0());
+        const Proxy* pb = proxyOf(m->getBody1());
+        if (!pa || !pb || (pa->kind != ProxyKind::Trigger && pb->kind != ProxyKind::Trigger)) continue;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* a = colliderOf(m->getBody0(), pt.m_index0);
+            Collider* b = colliderOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            std::uint64_t sa = PhysicsAccess::entry(*a)->serial, sb = PhysicsAccess::entry(*b)->serial;
+            if (sa > sb) {
+                std::swap(a, b);
+                std::swap(sa, sb);
+            }
+            now.push_back({sa, sb, a, b});
+        }
+    }
+    std::sort(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() < y.key(); });
+    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() == y.key(); }),
+              now.end());
+
+    auto teleported = [](const Collider* c) {
+        const ColliderEntry* e = PhysicsAccess::entry(*c);
+        return e && (e->teleported || (e->memberOf && e->memberOf->teleported));
+    };
+    struct Event {
+        int kind;  // 0 enter, 1 stay, 2 exit
+        TouchPair pair;
+    };
+    std::vector<Event> events;
+    std::size_t i = 0, k = 0;
+    while (i < m_touching.size() || k < now.size()) {
+        if (k == now.size() || (i < m_touching.size() && m_touching[i].key() < now[k].key())) {
+            const TouchPair& gone = m_touching[i++];
+            if (!teleported(gone.a) && !teleported(gone.b)) events.push_back({2, gone});
+        } else if (i == m_touching.size() || now[k].key() < m_touching[i].key()) {
+            events.push_back({0, now[k++]});
+        } else {
+            events.push_back({1, now[k++]});
+            ++i;
+        }
+    }
+    m_touching.swap(now);
+
+    for (ColliderEntry* e : m_awake) {
+        if (e->object) e->object->setActivationState(ISLAND_SLEEPING);
+        e->awake = false;
+        e->teleported = false;
+    }
+    m_awake.clear();
+    for (auto& b : m_bodies) b->teleported = false;
+
+    // Callbacks may switch colliders off; their remaining events are dropped.
+    auto live = [](const Collider* c, std::uint64_t serial) {
+        const ColliderEntry* e = PhysicsAccess::entry(*c);
+        return e && e->serial == serial;
+    };
+    for (const Event& ev : events) {
+        if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
+        sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
+        if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
+        sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
+    }
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+    sync();
+    world->stepSimulation(dt, 0, dt);
+    writeBack();
+    reportTriggers();
+}
+
+// Queries ------------------------------------------------------------------------------------
+
+namespace {
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const PhysicsWorld::Impl& impl, std::uint32_t mask, bool triggers)
+        : m_impl(impl), m_mask(mask), m_triggers(triggers) {
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!p) return false;
+        if (p->kind == ProxyKind::Trigger && !m_triggers) return false;
+        return p->kind == ProxyKind::Body || accepts(p->collider->collider);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const Proxy* p = proxyOf(r.m_collisionObject);
+        int child = p && p->kind == ProxyKind::Body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = m_impl.colliderOf(r.m_collisionObject, child);
+        if (!c || !accepts(c)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+
+private:
+    bool accepts(const Collider* c) const { return (m_mask >> (static_cast<unsigned>(c->object().layer) & 31u)) & 1u; }
+
+    const PhysicsWorld::Impl& m_impl;
+    std::uint32_t m_mask;
+    bool m_triggers;
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+                                                      bool hitTriggers) {
+    float length = direction.length();
+    if (!(length > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
+    sync();
+    maxDistance = std::min(maxDistance, kMaxRayLength);
+    Vec3 unit = direction * (1.0f / length);
+    btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    RayCallback cb(*this, mask, hitTriggers);
+    world->rayTest(from, to, cb);
+    if (!cb.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = cb.collider;
+    hit.object = &cb.collider->object();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = fromBt(cb.normal.length2() > 0 ? cb.normal.normalized() : cb.normal);
+    const ColliderEntry* e = PhysicsAccess::entry(*cb.collider);
+    hit.rigidbody = e && e->owner ? e->owner->rigidbody : nullptr;
+    return hit;
+}
+
+// PhysicsWorld ---------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::of(const World& world) { return world.system<PhysicsWorld>(); }
+
+void PhysicsWorld::fixedStep(World&, float step) { m_impl->step(step); }
+
+Vec3 PhysicsWorld::gravity() const { return m_impl->gravity; }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    m_impl->gravity = g;
+    m_impl->world->setGravity(toBt(g));  // bodies without gravity keep none
+    for (auto& b : m_impl->m_bodies)
+        if (b->body) b->body->activate(true);
+}
+
+float PhysicsWorld::teleportDistance() const { return m_impl->teleportDistance; }
+void PhysicsWorld::setTeleportDistance(float metres) { m_impl->teleportDistance = std::max(metres, 1e-4f); }
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) const {
+    return m_impl->raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) const {
+    return m_impl->raycast(ray.origin, ray.direction, maxDistance, layerMask, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::linecast(Vec3 from, Vec3 to, std::uint32_t layerMask, bool hitTriggers) const {
+    return m_impl->raycast(from, to - from, (to - from).length(), layerMask, hitTriggers);
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    Impl& m = *m_impl;
+    auto key = ordered(&a, &b);
+    if (ignore ? !m.m_ignored.insert(key).second : m.m_ignored.erase(key) == 0) return;
+    PhysicsAccess::physics(a) = this;
+    PhysicsAccess::physics(b) = this;
+    ColliderEntry* ea = PhysicsAccess::entry(a);
+    ColliderEntry* eb = PhysicsAccess::entry(b);
+    if (!ea || !eb) return;
+    auto objectOf = [](ColliderEntry* e) -> btCollisionObject* {
+        if (e->memberOf) return e->memberOf->body.get();
+        return e->object.get();
+    };
+    // Bodies resting on each other sleep; they must notice the change.
+    for (ColliderEntry* e : {ea, eb})
+        if (e->memberOf && e->memberOf->body) e->memberOf->body->activate(true);
+    btCollisionObject* oa = objectOf(ea);
+    btCollisionObject* ob = objectOf(eb);
+    if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+    if (ignore) {
+        m.world->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), m.dispatcher.get());
+        return;
+    }
+    // Bullet only finds pairs when things move or arrive: rebuild one of them.
+    ColliderEntry* redo = !ea->memberOf ? ea : !eb->memberOf ? eb : nullptr;
+    if (redo)
+        redo->needsBuild = true;
+    else
+        ea->memberOf->compoundDirty = true;
+}
+
+bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
+    return m_impl->m_ignored.count(ordered(&a, &b)) != 0;
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    for (auto& e : m_impl->m_colliders)
+        if (e) ++s.colliders;
+    s.rigidbodies = static_cast<int>(m_impl->m_bodies.size());
+    for (auto& j : m_impl->m_joints)
+        if (j->constraint) ++s.joints;
+    s.touchingPairs = static_cast<int>(m_impl->m_touching.size());
+    for (auto& b : m_impl->m_bodies)
+        if (b->body && !b->builtKinematic && b->body->isActive()) ++s.awakeBodies;
+    return s;
+}
+
+}  // namespace engine

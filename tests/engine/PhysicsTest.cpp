@@ -1,0 +1,647 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/FieldAccess.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct TriggerEvent {
+    std::string kind;
+    std::string other;
+    int step;
+    bool operator==(const TriggerEvent&) const = default;
+};
+
+// Records trigger callbacks with the number of the fixed step they came in.
+class TriggerLog : public Behaviour {
+public:
+    std::vector<TriggerEvent> events;
+    int steps = 0;
+    const char* typeName() const override { return "TriggerLog"; }
+    void fixedUpdate() override { ++steps; }
+    void onTriggerEnter(Collider& o) override { events.push_back({"enter", o.object().name, steps}); }
+    void onTriggerStay(Collider& o) override { events.push_back({"stay", o.object().name, steps}); }
+    void onTriggerExit(Collider& o) override { events.push_back({"exit", o.object().name, steps}); }
+
+    int count(const std::string& kind, const std::string& other) const {
+        int n = 0;
+        for (auto& e : events) n += e.kind == kind && e.other == other;
+        return n;
+    }
+    std::vector<TriggerEvent> with(const std::string& other) const {
+        std::vector<TriggerEvent> out;
+        for (auto& e : events)
+            if (e.other == other) out.push_back(e);
+        return out;
+    }
+};
+
+// Counts fixed steps, so tests can run an exact number of them.
+class StepCounter : public Behaviour {
+public:
+    int steps = 0;
+    const char* typeName() const override { return "StepCounter"; }
+    void fixedUpdate() override { ++steps; }
+};
+
+// Moves its object at a steady speed by code, each fixed step.
+class Mover : public Behaviour {
+public:
+    Vec3 velocity;
+    const char* typeName() const override { return "Mover"; }
+    void fixedUpdate() override { object().localPosition = object().localPosition + velocity * kStep; }
+};
+
+struct Scene {
+    Runtime rt{SettingsStore::inMemory()};
+    World& world = rt.world();
+    PhysicsWorld& physics = *PhysicsWorld::of(world);
+    StepCounter& counter = *world.createObject("Clock")->addComponent<StepCounter>();
+
+    Object* box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false, Object* parent = nullptr) {
+        Object* o = world.createObject(name, parent);
+        o->setPosition(position);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return o;
+    }
+    // A 40 x 40 m floor with its top at y = 0.
+    Object* floor() { return box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    Rigidbody* crate(const std::string& name, Vec3 position, float size = 1) {
+        Object* o = box(name, position, {size, size, size});
+        return o->addComponent<Rigidbody>();
+    }
+    // Frames of a step's length do not always hold a step (float rounding).
+    void steps(int n) {
+        for (int target = counter.steps + n; counter.steps < target;) world.frame(kStep);
+    }
+};
+
+// Enter, then a stay on every step, then exit: each exactly once per step.
+void expectUnbrokenVisit(const TriggerLog& log, const std::string& other) {
+    auto ev = log.with(other);
+    ASSERT_GE(ev.size(), 2u) << "no visit by " << other;
+    EXPECT_EQ(ev.front().kind, "enter");
+    EXPECT_EQ(ev.back().kind, "exit");
+    for (std::size_t i = 1; i + 1 < ev.size(); ++i) {
+        EXPECT_EQ(ev[i].kind, "stay") << "event " << i;
+        EXPECT_EQ(ev[i].step, ev.front().step + static_cast<int>(i)) << "a stay per step, event " << i;
+    }
+    EXPECT_EQ(ev.back().step, ev.front().step + static_cast<int>(ev.size()) - 1);
+}
+
+}  // namespace
+
+// Triggers --------------------------------------------------------------------------
+
+TEST(Trigger, ObjectWalkedThroughByCodeReportsEnterStaysAndExitOnBothSides) {
+    Scene s;
+    Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Object* crate = s.box("Crate", {-3, 0, 0}, {1, 1, 1});
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    auto* crateLog = crate->addComponent<TriggerLog>();
+    crate->addComponent<Mover>()->velocity = {2, 0, 0};  // 4 cm a step
+    s.world.run(3);
+
+    expectUnbrokenVisit(*zoneLog, "Crate");
+    expectUnbrokenVisit(*crateLog, "Zone");
+    // They overlap while |x| < 1.5: 3 m at 4 cm a step.
+    int touching = static_cast<int>(zoneLog->with("Crate").size()) - 1;
+    EXPECT_NEAR(touching, 75, 2);
+    EXPECT_EQ(zoneLog->with("Crate").front().step, crateLog->with("Zone").front().step);
+}
+
+TEST(Trigger, TwoTriggersReportToEachOther) {
+    Scene s;
+    Object* a = s.box("A", {0, 0, 0}, {1, 1, 1}, true);
+    Object* b = s.box("B", {0, 0, 3}, {1, 1, 1}, true);
+    auto* logA = a->addComponent<TriggerLog>();
+    auto* logB = b->addComponent<TriggerLog>();
+    b->addComponent<Mover>()->velocity = {0, 0, -2};
+    s.world.run(3);
+    expectUnbrokenVisit(*logA, "B");
+    expectUnbrokenVisit(*logB, "A");
+}
+
+TEST(Trigger, OverlappingBoundsWithoutContactIsNotAnEnter) {
+    Scene s;
+    // Turned 45 degrees, the zone's bounding box reaches corners the zone does not.
+    Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->setEulerAngles({0, 45, 0});
+    auto* log = zone->addComponent<TriggerLog>();
+    s.box("Pebble", {1.2f, 0, 1.2f}, {0.2f, 0.2f, 0.2f});
+    s.steps(5);
+    EXPECT_TRUE(log->events.empty());
+    s.world.findAny("Pebble")->setPosition({0.5f, 0, 0.5f});
+    s.steps(1);
+    EXPECT_EQ(log->count("enter", "Pebble"), 1);
+}
+
+TEST(Trigger, ColliderSwitchedOnInsideGetsEnterAtTheNextStep) {
+    Scene s;
+    Object* zone = s.box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    Object* lamp = s.box("Lamp", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* lampLog = lamp->addComponent<TriggerLog>();
+    lamp->setActive(false);
+    s.steps(3);
+    EXPECT_TRUE(zoneLog->events.empty());
+
+    lamp->setActive(true);
+    s.steps(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<TriggerEvent>{{"enter", "Lamp", 4}}));
+    EXPECT_EQ(lampLog->with("Zone"), (std::vector<TriggerEvent>{{"enter", "Zone", 1}}));
+}
+
+TEST(Trigger, ObjectMovedByCodeIntoATriggerGetsEnter) {
+    Scene s;
+    auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+    Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 0.2f});
+    s.steps(3);
+    key->setPosition({0, 0, 0.5f});
+    s.steps(2);
+    EXPECT_EQ(log->count("enter", "Key"), 1);
+    EXPECT_EQ(log->count("stay", "Key"), 1);
+}
+
+TEST(Trigger, HowAPairEndsDecidesWhetherThereIsAnExit) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Object& crate)> leave;
+        bool exits;
+    };
+    const Case cases[] = {
+        {"walked out by code", [](Scene& s, Object& c) {
+             c.addComponent<Mover>()->velocity = {0, 0, 2};
+             s.steps(60);
+         }, true},
+        {"teleported out", [](Scene&, Object& c) { c.setPosition({0, 0, 20}); }, false},
+        {"deactivated", [](Scene&, Object& c) { c.setActive(false); }, false},
+        {"collider disabled", [](Scene&, Object& c) { c.getComponent<BoxCollider>()->setEnabled(false); }, false},
+        {"trigger deactivated", [](Scene& s, Object&) { s.world.findAny("Zone")->setActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        auto* zoneLog = zone->addComponent<TriggerLog>();
+        Object* crate = s.box("Crate", {0, 0, 0}, {1, 1, 1});
+        auto* crateLog = crate->addComponent<TriggerLog>();
+        s.steps(3);
+        ASSERT_EQ(zoneLog->count("enter", "Crate"), 1);
+        c.leave(s, *crate);
+        s.steps(10);
+        EXPECT_EQ(zoneLog->count("exit", "Crate"), c.exits ? 1 : 0);
+        EXPECT_EQ(crateLog->count("exit", "Zone"), c.exits ? 1 : 0);
+        EXPECT_EQ(zoneLog->count("enter", "Crate"), 1) << "nothing comes back";
+    }
+}
+
+TEST(Trigger, SwitchedOffAndOnAgainInsideEntersAgain) {
+    Scene s;
+    auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+    Object* crate = s.box("Crate", {0, 0, 0}, {1, 1, 1});
+    s.steps(2);
+    crate->setActive(false);
+    s.steps(2);
+    crate->setActive(true);
+    s.steps(2);
+    EXPECT_EQ(log->count("enter", "Crate"), 2);
+    EXPECT_EQ(log->count("exit", "Crate"), 0);
+}
+
+TEST(Trigger, ChildTriggerOfARigidbodyFollowsItAndReportsOnItsOwnObject) {
+    Scene s;
+    s.floor();
+    Rigidbody* ball = s.crate("Ball", {0, 5, 0}, 0.5f);
+    auto* ballLog = ball->object().addComponent<TriggerLog>();
+    Object* sensor = s.world.createObject("Sensor", &ball->object());
+    sensor->localPosition = {};
+    auto* sense = sensor->addComponent<SphereCollider>();
+    sense->radius = 1.2f;
+    sense->isTrigger = true;
+    auto* sensorLog = sensor->addComponent<TriggerLog>();
+    // Beside the fall: only the sensor reaches it, once the ball is low enough.
+    Object* zone = s.box("Zone", {1.5f, 1, 0}, {1, 1, 1}, true);
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    s.world.run(3);
+
+    ASSERT_EQ(sensorLog->count("enter", "Zone"), 1);
+    EXPECT_GT(sensorLog->with("Zone").front().step, 20) << "entered only after falling";
+    EXPECT_EQ(zoneLog->count("enter", "Sensor"), 1);
+    EXPECT_EQ(zoneLog->count("enter", "Ball"), 0);
+    EXPECT_TRUE(ballLog->with("Zone").empty()) << "the sensor's events stay on the sensor";
+    EXPECT_TRUE(sensorLog->with("Ball").empty()) << "no pair with its own body";
+    EXPECT_EQ(sense->attachedRigidbody(), ball);
+}
+
+// Queries ---------------------------------------------------------------------------
+
+TEST(Raycast, MasksTriggersAndDistances) {
+    Scene s;
+    s.floor();
+    Object* wall = s.box("Wall", {0, 2, 5}, {4, 4, 0.5f});
+    wall->layer = 3;
+    s.box("Zone", {0, 1, 2}, {2, 2, 2}, true);
+    Object* player = s.world.createObject("Player");
+    player->layer = 8;
+    player->setPosition({0, 0, -2});
+    auto* cc = player->addComponent<CharacterController>();
+    cc->radius = 0.4f;
+    cc->height = 2;
+    cc->center = {0, 1, 0};
+    // A body carrying a collider on another layer on a child.
+    Rigidbody* crate = s.crate("Crate", {5, 0.5f, 0});
+    crate->isKinematic = true;
+    Object* handle = s.box("Handle", {5, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, false, &crate->object());
+    handle->layer = 6;
+    Object* plane = s.world.createObject("Plane");
+    plane->setPosition({50, 2, 0});
+    plane->addComponent<MeshCollider>()->mesh = "plane";
+    s.steps(1);
+
+    const std::uint32_t all = ~0u;
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        std::uint32_t mask;
+        bool triggers;
+        const char* expect;  // nullptr: nothing
+        float distance;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"solid behind a trigger", {0, 1, -1}, {0, 0, 1}, 20, all, false, "Wall", 5.75f, {0, 0, -1}},
+        {"trigger on request", {0, 1, -1}, {0, 0, 1}, 20, all, true, "Zone", 2, {0, 0, -1}},
+        {"direction need not be unit", {0, 1, -1}, {0, 0, 7}, 20, all, false, "Wall", 5.75f, {0, 0, -1}},
+        {"wall's layer masked out", {0, 1, -1}, {0, 0, 1}, 20, all & ~(1u << 3), false, nullptr, 0, {}},
+        {"too short", {0, 1, -1}, {0, 0, 1}, 5, all, false, nullptr, 0, {}},
+        {"the player's capsule", {0, 1, -5}, {0, 0, 1}, 20, all, false, "Player", 2.6f, {0, 0, -1}},
+        {"the player masked out", {0, 1, -5}, {0, 0, 1}, 20, all & ~(1u << 8), false, "Wall", 9.75f, {0, 0, -1}},
+        {"straight down to the floor", {0, 3, 0}, {0, -1, 0}, 20, all, false, "Floor", 3, {0, 1, 0}},
+        {"child collider of a body", {5, 5, 0}, {0, -1, 0}, 20, all, false, "Handle", 3.25f, {0, 1, 0}},
+        {"child masked, the body's own box", {5, 5, 0}, {0, -1, 0}, 20, all & ~(1u << 6), false, "Crate", 4, {0, 1, 0}},
+        {"mesh plane from above", {50, 5, 0}, {0, -1, 0}, 20, all, false, "Plane", 3, {0, 1, 0}},
+        {"mesh plane from below", {50, 1, 0}, {0, 1, 0}, 5, all, false, nullptr, 0, {}},
+        {"starting inside a box", {0, 2, 5}, {0, 1, 0}, 20, all, false, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = s.physics.raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (!c.expect) {
+            EXPECT_FALSE(hit) << "hit " << hit->object->name;
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name, c.expect);
+        EXPECT_EQ(hit->collider->object().name, c.expect);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+        Vec3 unit = c.direction * (1 / c.direction.length());
+        EXPECT_NEAR(distance(hit->point, c.origin + unit * c.distance), 0, 0.01f);
+        EXPECT_NEAR(dot(hit->normal, c.normal), 1, 1e-3f);
+    }
+    auto handleHit = s.physics.raycast({5, 5, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(handleHit);
+    EXPECT_EQ(handleHit->rigidbody, crate);
+    EXPECT_EQ(s.physics.raycast({0, 3, 0}, {0, -1, 0}, 20)->rigidbody, nullptr);
+    EXPECT_FALSE(s.physics.raycast({0, 1, 0}, {0, 0, 0}, 20)) << "a zero direction meets nothing";
+}
+
+TEST(Raycast, LinecastEndsAtItsEndPoint) {
+    Scene s;
+    s.box("Wall", {0, 1, 5}, {4, 2, 0.5f});
+    s.box("Zone", {0, 1, 2}, {1, 1, 1}, true);
+    s.steps(1);
+    EXPECT_FALSE(s.physics.linecast({0, 1, 0}, {0, 1, 4.5f}));
+    auto zone = s.physics.linecast({0, 1, 0}, {0, 1, 4.5f}, ~0u, true);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->object->name, "Zone");
+    auto wall = s.physics.linecast({0, 1, 0}, {0, 1, 10});
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->distance, 4.75f, 0.01f);
+}
+
+TEST(Raycast, SeesCollidersMovedSinceTheLastStep) {
+    Scene s;
+    Object* door = s.box("Door", {0, 1, 5}, {2, 2, 0.2f});
+    s.steps(1);
+    door->setPosition({0, 1, 3});
+    auto hit = s.physics.raycast({0, 1, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.9f, 0.01f);
+    s.box("Late", {0, 1, 1}, {1, 1, 1});
+    hit = s.physics.raycast({0, 1, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name, "Late") << "a collider added this frame counts at once";
+}
+
+TEST(Raycast, ScreenPointsMapThroughTheCamera) {
+    Scene s;
+    Object* eye = s.world.createObject("Eye");
+    eye->setPosition({1, 2, 3});
+    auto* cam = eye->addComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->nearClipPlane = 0.1f;
+    const float t = std::tan(30 * 3.14159265f / 180);
+    struct Case {
+        const char* name;
+        float yaw, px, py;
+        Vec3 direction;  // before normalising
+    };
+    const Case cases[] = {
+        {"centre", 0, 400, 300, {0, 0, 1}},
+        {"top edge", 0, 400, 600, {0, t, 1}},
+        {"bottom-left corner", 0, 0, 0, {-t * 800 / 600, -t, 1}},
+        {"centre, turned right", 90, 400, 300, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eye->setEulerAngles({0, c.yaw, 0});
+        Ray ray = screenPointToRay(*cam, c.px, c.py, 800, 600);
+        Vec3 want = c.direction * (1 / c.direction.length());
+        EXPECT_NEAR(dot(ray.direction, want), 1, 1e-5f);
+        EXPECT_NEAR(ray.direction.length(), 1, 1e-5f);
+        Vec3 forward = eye->forward();
+        EXPECT_NEAR(dot(ray.origin - eye->position(), forward), 0.1f, 1e-4f) << "starts on the near plane";
+    }
+}
+
+// Rigid bodies ------------------------------------------------------------------------
+
+TEST(Rigidbody, FallsOntoTheFloorAndComesToRest) {
+    Scene s;
+    s.floor();
+    Rigidbody* crate = s.crate("Crate", {0, 3, 0});
+    s.world.run(3);
+    Vec3 p = crate->object().position();
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.x, 0, 0.01f);
+    EXPECT_LT(crate->velocity().length(), 0.05f);
+    s.world.run(3);
+    EXPECT_TRUE(crate->isSleeping());
+    EXPECT_NEAR(crate->object().position().y, 0.5f, 0.02f);
+}
+
+TEST(Rigidbody, ForceAtAPositionPushesAndTurnsForOneStepOnly) {
+    struct Case {
+        const char* name;
+        Vec3 at;          // relative to the centre of mass
+        float spinZSign;  // sign of the resulting spin about z, 0 for none
+    };
+    const Case cases[] = {
+        {"through the centre", {0, 0, 0}, 0},
+        {"above the centre", {0, 1, 0}, -1},
+        {"below the centre", {0, -1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        Rigidbody* body = s.crate("Puck", {0, 5, 0});
+        body->useGravity = false;
+        body->mass = 2;
+        body->angularDrag = 0;
+        body->addForceAtPosition({10, 0, 0}, Vec3{0, 5, 0} + c.at);
+        s.steps(1);
+        Vec3 v = body->velocity();
+        EXPECT_NEAR(v.x, 10 / 2.0f * kStep, 1e-5f) << "a = F / m for one step";
+        EXPECT_NEAR(v.y, 0, 1e-6f);
+        Vec3 w = body->angularVelocity();
+        if (c.spinZSign == 0)
+            EXPECT_NEAR(w.length(), 0, 1e-6f);
+        else
+            EXPECT_GT(w.z * c.spinZSign, 0.1f);
+        EXPECT_NEAR(w.x, 0, 1e-6f);
+        s.steps(3);
+        EXPECT_NEAR(body->velocity().x, v.x, 1e-5f) << "the force lasted one step";
+        EXPECT_NEAR(body->angularVelocity().z, w.z, 1e-5f);
+    }
+}
+
+TEST(Rigidbody, AddedAtRunTimeTakesTheObjectsCollidersAlong) {
+    Scene s;
+    s.floor();
+    Object* crate = s.box("Crate", {0, 3, 0}, {1, 1, 1});
+    s.world.run(0.5);
+    EXPECT_FLOAT_EQ(crate->position().y, 3) << "a static collider stays put";
+    crate->addComponent<Rigidbody>();
+    s.world.run(2.5);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+    auto hit = s.physics.raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, crate);
+    EXPECT_NEAR(hit->point.y, 1, 0.02f) << "its collider moved with it";
+}
+
+TEST(Rigidbody, KinematicIsSwitchableAndPushesDynamicBodies) {
+    Scene s;
+    s.floor();
+    Rigidbody* shelf = s.crate("Shelf", {0, 3, 0});
+    shelf->isKinematic = true;
+    s.world.run(1);
+    EXPECT_FLOAT_EQ(shelf->object().position().y, 3) << "kinematic: no gravity";
+    shelf->isKinematic = false;
+    s.world.run(2);
+    EXPECT_NEAR(shelf->object().position().y, 0.5f, 0.02f);
+
+    Rigidbody* box = s.crate("Box", {3, 0.5f, 0});
+    Rigidbody* paddle = s.crate("Paddle", {1.5f, 0.5f, 0});
+    paddle->isKinematic = true;
+    paddle->object().addComponent<Mover>()->velocity = {1, 0, 0};
+    s.world.run(1.5);
+    EXPECT_GT(box->object().position().x, 3.4f) << "pushed along by the moving kinematic body";
+    EXPECT_NEAR(paddle->object().position().x, 3, 0.05f) << "and not pushed back";
+}
+
+TEST(Rigidbody, PositionSetByCodeTeleportsTheBody) {
+    Scene s;
+    Rigidbody* ball = s.crate("Ball", {0, 50, 0});
+    s.world.run(1);
+    float falling = ball->velocity().y;
+    ASSERT_LT(falling, -5);
+    ball->object().setPosition({10, 20, 0});
+    s.steps(1);
+    Vec3 p = ball->object().position();
+    EXPECT_NEAR(p.x, 10, 1e-4f);
+    EXPECT_NEAR(p.y, 20 + (falling - 9.81f * kStep) * kStep, 0.01f) << "goes on from there, velocity kept";
+}
+
+TEST(Rigidbody, SameInputsGiveTheSameResults) {
+    auto simulate = [] {
+        Scene s;
+        s.floor();
+        std::vector<Rigidbody*> pile;
+        for (int i = 0; i < 12; ++i)
+            pile.push_back(s.crate("Box" + std::to_string(i), {0.13f * static_cast<float>(i % 3), 1 + 1.1f * i, 0.07f * i}));
+        pile[3]->addForceAtPosition({30, 0, 5}, {0, 4.4f, 0});
+        s.world.run(4);
+        std::vector<float> out;
+        for (Rigidbody* r : pile) {
+            Vec3 p = r->object().position();
+            Quat q = r->object().rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return out;
+    };
+    EXPECT_EQ(simulate(), simulate());
+}
+
+// Joints ----------------------------------------------------------------------------
+
+TEST(HingeJoint, HoldsItsBodyUntilReleased) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, HingeJoint&)> release;
+    };
+    const Case cases[] = {
+        {"destroying the joint's object", [](Scene& s, HingeJoint& j) { s.world.destroy(&j.object()); }},
+        {"disabling the joint", [](Scene&, HingeJoint& j) { j.setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.floor();
+        Rigidbody* lamp = s.crate("Lamp", {0, 3, 0}, 0.5f);
+        Object* hook = s.world.createObject("Hook", &lamp->object());
+        hook->setPosition({0, 3.5f, 0});
+        auto* joint = hook->addComponent<HingeJoint>();
+        joint->axis = {1, 0, 0};
+        lamp->setVelocity({0, 0, 1.5f});  // swings about x
+        float lowest = 10, maxTurn = 0;
+        for (int i = 0; i < 60; ++i) {
+            s.steps(1);
+            lowest = std::min(lowest, lamp->object().position().y);
+            maxTurn = std::max(maxTurn, std::fabs(joint->angle()));
+            EXPECT_NEAR(distance(lamp->worldCenterOfMass(), {0, 3.5f, 0}), 0.5f, 0.02f) << "step " << i;
+        }
+        EXPECT_GT(lowest, 2.95f);
+        EXPECT_GT(maxTurn, 20) << "it swings";
+        EXPECT_EQ(joint->body(), lamp);
+
+        c.release(s, *joint);
+        s.world.run(1.5);
+        EXPECT_NEAR(lamp->object().position().y, 0.25f, 0.05f) << "fell to the floor";
+    }
+}
+
+// Ignoring pairs ----------------------------------------------------------------------
+
+TEST(Physics, IgnoredPairsPassThroughUntilSwitchedBack) {
+    Scene s;
+    Object* floor = s.floor();
+    Rigidbody* crate = s.crate("Crate", {0, 2, 0});
+    auto& crateBox = *crate->object().getComponent<BoxCollider>();
+    auto& floorBox = *floor->getComponent<BoxCollider>();
+    s.world.run(2);
+    ASSERT_NEAR(crate->object().position().y, 0.5f, 0.02f);
+
+    s.physics.ignoreCollision(crateBox, floorBox);
+    EXPECT_TRUE(s.physics.collisionIgnored(floorBox, crateBox));
+    s.world.run(1);
+    EXPECT_LT(crate->object().position().y, -1) << "falls through the floor";
+
+    s.physics.ignoreCollision(crateBox, floorBox, false);
+    crate->object().setPosition({0, 2, 0});
+    crate->setVelocity({});
+    s.world.run(2);
+    EXPECT_NEAR(crate->object().position().y, 0.5f, 0.02f);
+}
+
+TEST(Physics, IgnoringSilencesATriggerPairAndRestoringFindsItAgain) {
+    Scene s;
+    Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* log = zone->addComponent<TriggerLog>();
+    Object* crate = s.box("Crate", {0, 0, 0}, {1, 1, 1});
+    auto& a = *zone->getComponent<BoxCollider>();
+    auto& b = *crate->getComponent<BoxCollider>();
+    s.physics.ignoreCollision(a, b);
+    s.steps(3);
+    EXPECT_TRUE(log->events.empty());
+    s.physics.ignoreCollision(a, b, false);
+    s.steps(1);
+    EXPECT_EQ(log->count("enter", "Crate"), 1) << "neither moved, yet the pair is found again";
+}
+
+// Scene files -------------------------------------------------------------------------
+
+TEST(Physics, SceneFilesSetEveryField) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vexmor-physics-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "scenes.json") << R"({ "scenes": ["Physics"] })";
+    std::ofstream(dir / "Physics.json") << R"({ "objects": [
+      { "name": "Floor", "position": [0, -0.5, 0], "components": [{ "type": "BoxCollider", "size": [20, 1, 20] }] },
+      { "name": "Crate", "position": [0, 2, 0], "components": [
+        { "type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0], "isTrigger": false },
+        { "type": "Rigidbody", "mass": 3, "drag": 0.5, "angularDrag": 0.2, "useGravity": true,
+          "isKinematic": false, "freezeRotation": true } ] },
+      { "name": "Zone", "position": [5, 0, 0], "components": [{ "type": "SphereCollider", "isTrigger": true, "radius": 2 }] },
+      { "name": "Pillar", "position": [-5, 0, 0], "components": [{ "type": "CapsuleCollider", "radius": 0.3, "height": 3 }] },
+      { "name": "Stairs", "position": [0, 0, -6], "components": [{ "type": "MeshCollider", "mesh": "stairs" }] },
+      { "name": "Player", "position": [0, 0, 5], "components": [{ "type": "CharacterController", "radius": 0.4,
+        "height": 1.8, "center": [0, 0.9, 0], "stepOffset": 0.25, "slopeLimit": 50, "skinWidth": 0.02 }] },
+      { "name": "Lamp", "position": [3, 3, 3], "components": [{ "type": "BoxCollider" }, { "type": "Rigidbody" }],
+        "children": [{ "name": "Hook", "components": [{ "type": "HingeJoint", "connectedBody": "Crate",
+          "anchor": [0, 0.5, 0], "axis": [0, 0, 1], "useLimits": true, "minAngle": -30, "maxAngle": 45 }] }] }
+    ] })";
+    Scene s;
+    s.world.setScenesDirectory(dir);
+    s.world.loadSceneNow("Physics");
+    fs::remove_all(dir);
+
+    struct Case {
+        const char* path;
+        const char* type;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Floor", "BoxCollider", "size", "20 1 20"},
+        {"Crate", "BoxCollider", "center", "0 1 0"},
+        {"Crate", "Rigidbody", "mass", "3"},
+        {"Crate", "Rigidbody", "drag", "0.5"},
+        {"Crate", "Rigidbody", "angularDrag", "0.2"},
+        {"Crate", "Rigidbody", "freezeRotation", "true"},
+        {"Zone", "SphereCollider", "isTrigger", "true"},
+        {"Zone", "SphereCollider", "radius", "2"},
+        {"Pillar", "CapsuleCollider", "height", "3"},
+        {"Stairs", "MeshCollider", "mesh", "stairs"},
+        {"Player", "CharacterController", "stepOffset", "0.25"},
+        {"Player", "CharacterController", "slopeLimit", "50"},
+        {"Player", "CharacterController", "skinWidth", "0.02"},
+        {"Lamp/Hook", "HingeJoint", "connectedBody", "Crate"},
+        {"Lamp/Hook", "HingeJoint", "maxAngle", "45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.field);
+        Behaviour* b = s.world.findAny(c.path)->getComponent(c.type);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(readField(*b, c.field).value_or("?"), c.value);
+    }
+    // Fields set after the components were added still shape what is built.
+    s.world.findAny("Lamp/Hook")->setActive(false);
+    s.world.run(2);
+    EXPECT_NEAR(s.world.findAny("Crate")->position().y, 0, 0.02f) << "the 2 m box sits on its base";
+    auto hit = s.physics.raycast({-5, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.5f, 0.01f) << "the 3 m pillar's top";
+}

@@ -1,0 +1,5 @@
+# Navigation and primitive-geometry tests.
+set(VEXMOR_NAV_TESTS
+  engine/NavPrimitivesTest.cpp
+  engine/NavTest.cpp
+)

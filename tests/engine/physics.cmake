@@ -1,0 +1,5 @@
+# The physics layer's tests, relative to tests/.
+set(VEXMOR_PHYSICS_TESTS
+  engine/PhysicsCharacterTest.cpp
+  engine/PhysicsTest.cpp
+)
