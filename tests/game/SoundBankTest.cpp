@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "game/audio/AreaSoundTriggers.h"
 #include "game/audio/FadeNightSound.h"
 #include "game/audio/Music.h"
 #include "game/audio/OneShotSounds.h"
@@ -135,4 +137,34 @@ TEST(SoundBank, TheBellRingsOncePerRequest) {
     s.world.run(1);
     EXPECT_EQ(s.audio.played.size(), 1u);
     EXPECT_FALSE(bell.startKlock);
+}
+
+TEST(SoundBank, WalkingIntoAnAreaTriggerSwapsTheAmbience) {
+    Sounds s;
+    auto& from = s.make<backgroundSound>(0.1f);
+    auto& to = s.make<backgroundSound>(0);
+    engine::Object* area = s.world.createObject("Area");
+    area->localPosition = {0, 1, 5};
+    area->addComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* swap = area->addComponent<fadeBGsounds>();
+    swap->Sound1 = from.object().ref();
+    swap->Sound2 = to.object().ref();
+
+    engine::Object* visitor = s.world.createObject("Cat");
+    visitor->addComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    visitor->localPosition = {0, 1, 5};
+    s.world.run(0.1);
+    EXPECT_FALSE(to.fadeUp) << "only the player switches the ambience";
+
+    engine::Object* player = s.world.createObject("Player");
+    player->tag = "Player";
+    player->localPosition = {0, 0, 0};
+    player->addComponent<engine::CharacterController>()->center = {0, 1, 0};
+    s.world.run(0.1);
+    for (int i = 0; i < 30 && !to.fadeUp; ++i) {
+        player->getComponent<engine::CharacterController>()->move({0, 0, 0.2f});
+        s.world.frame(engine::World::kHeadlessFrame);
+    }
+    EXPECT_TRUE(from.fadeDown || s.source(from).volume < 0.1f);
+    EXPECT_TRUE(to.fadeUp || s.source(to).volume > 0);
 }
