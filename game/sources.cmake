@@ -21,4 +21,5 @@ set(VEXMOR_GAME_SOURCES
   game/player/InputController.cpp
   game/player/pushRigidbody.cpp
   game/registerComponents.cpp
+  game/sceneRequirements.cpp
 )

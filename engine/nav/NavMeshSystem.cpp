@@ -153,7 +153,7 @@ bool NavMeshSystem::build(World& world) {
                 geometry.parts.push_back(part);
                 continue;
             }
-            warnOnce(o.path() + ": mesh \"" + shape.mesh +
+            warnOnce(o.path() + ": mesh \"" + std::string(shape.mesh) +
                      "\" is not a primitive; left out of the navigation mesh");
         }
     }

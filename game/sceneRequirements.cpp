@@ -1,0 +1,23 @@
+#include "game/sceneRequirements.h"
+
+namespace game {
+
+SceneRequirements sceneRequirements(const std::string& scene) {
+    SceneRequirements r;
+    if (scene == "Scene") {
+        // The day cycle, the player and the HUD.
+        r.uniqueNames = {"GameController", "Player", "Main Camera", "PlayerInBed", "VexmorParent", "VexmorEyes",
+                         "SoundEffects", "JoystickParent", "CrouchButtonParent", "AllBedButtons", "Teddy",
+                         "TeddyPos", "PlacementGroups"};
+        for (const char* group : {"OP1", "OP1_2", "OP1_5", "OP1_6", "OP1_7", "OP2", "OP2_3", "OP2_4", "OP3", "OP3_2",
+                                  "OP3_3", "OP3_4", "OP3_5", "OP4", "OP4_2", "OP4_3", "OP4_4", "OP4_5", "OP5", "OP5_2",
+                                  "OP5_3", "OP5_4"})
+            r.uniqueNames.push_back(group);
+        // The floor the footsteps read.
+        r.tags = {"golv", "grus", "Player"};
+        r.playerStart = "Player";
+    }
+    return r;
+}
+
+}  // namespace game
