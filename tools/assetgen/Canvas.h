@@ -47,6 +47,18 @@ public:
             }
     }
 
+    /// fillShape for a small shape: only pixels within radius of (cx, cy) are tried.
+    template <class Sdf>
+    void fillShapeNear(Rgba c, double cx, double cy, double radius, Sdf sdf) {
+        int x0 = std::max(0, static_cast<int>(cx - radius - 2)), x1 = std::min(m_width, static_cast<int>(cx + radius + 2));
+        int y0 = std::max(0, static_cast<int>(cy - radius - 2)), y1 = std::min(m_height, static_cast<int>(cy + radius + 2));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                double cover = clamp01(0.5 - sdf(x + 0.5, y + 0.5));
+                if (cover > 0) blend(x, y, c, cover);
+            }
+    }
+
     /// 8-bit PNG, RGBA when alpha is true, else RGB. False with a reason on failure.
     bool writePng(const std::string& path, bool alpha, std::string& error) const;
 

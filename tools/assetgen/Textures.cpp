@@ -63,16 +63,16 @@ void concrete(Canvas& c, Rng& rng) {
         double cx = rng.range(0, c.width()), cy = rng.range(0, c.height()), r = rng.range(0.6, 2.2);
         Rgba pit{0.2, 0.2, 0.2, rng.range(0.4, 0.8)};
         for (int ox = -1; ox <= 1; ++ox)
-            for (int oy = -1; oy <= 1; ++oy)
-                c.fillShape(pit, [&](double x, double y) {
-                    return sdCircle(x, y, cx + ox * c.width(), cy + oy * c.height(), r);
-                });
+            for (int oy = -1; oy <= 1; ++oy) {
+                double px = cx + ox * c.width(), py = cy + oy * c.height();
+                c.fillShapeNear(pit, px, py, r, [&](double x, double y) { return sdCircle(x, y, px, py, r); });
+            }
     }
 }
 
 void gravel(Canvas& c, Rng& rng) {
     // Stones are the cells of a wrapped grid of jittered points.
-    constexpr int kCells = 14;
+    constexpr int kCells = 24;
     std::array<std::array<double, 2>, kCells * kCells> centre{};
     std::array<Rgba, kCells * kCells> stone{};
     for (int i = 0; i < kCells * kCells; ++i) {
@@ -103,7 +103,8 @@ void gravel(Canvas& c, Rng& rng) {
         double dome = 1.1 - 0.5 * f1;
         double grit = tileNoise(salt, u, v, 96, 96);
         Rgba col = scaled(stone[nearest], dome * (0.9 + 0.2 * grit));
-        return mix(Rgba{0.1, 0.09, 0.08, 1}, col, smoothstep(0.04, 0.16, edge));
+        Rgba dirt = scaled({0.2, 0.17, 0.13, 1}, 0.6 + 0.6 * grit);
+        return mix(dirt, col, smoothstep(0.05, 0.3, edge));
     });
 }
 
@@ -133,7 +134,7 @@ void cardboard(Canvas& c, Rng& rng) {
     });
     for (int i = 0; i < 60; ++i) {
         double cx = rng.range(0, c.width()), cy = rng.range(0, c.height());
-        c.fillShape({0.3, 0.22, 0.14, 0.5}, [&](double x, double y) { return sdCircle(x, y, cx, cy, 0.8); });
+        c.fillShapeNear({0.3, 0.22, 0.14, 0.5}, cx, cy, 0.8, [&](double x, double y) { return sdCircle(x, y, cx, cy, 0.8); });
     }
 }
 
@@ -154,7 +155,7 @@ void bloodOverlay(Canvas& c, Rng& rng) {
         // Thick towards the edges, torn by noise, clear in the middle.
         double edge = std::min({u, 1 - u, v, 1 - v}) * 2;  // 0 at the border, 1 in the centre
         double n = tileFbm(salt, u, v, 6, 4, 5);
-        double a = smoothstep(0.55, 0.75, n + (1 - edge) * 0.75 - 0.25);
+        double a = smoothstep(0.68, 0.85, n * 0.6 + std::pow(1 - edge, 1.5) * 0.9);
         Rgba col = scaled(blood, 0.8 + 0.4 * n);
         col.a = a * 0.92;
         return col;
@@ -166,15 +167,13 @@ void bloodOverlay(Canvas& c, Rng& rng) {
             return std::min(sdCapsule(px, py, x, -r, x, len, r), sdCircle(px, py, x, len, r * 1.5));
         });
     }
-    // Spatters near the edges.
-    for (int i = 0; i < 140; ++i) {
-        double ex = rng.uniform() < 0.5 ? rng.range(0, 0.18) : rng.range(0.82, 1);
-        double cx = (rng.uniform() < 0.5 ? ex : rng.uniform()) * c.width();
-        double cy = (cx > 0.18 * c.width() && cx < 0.82 * c.width() ? (rng.uniform() < 0.5 ? rng.range(0, 0.2) : rng.range(0.8, 1))
-                                                                      : rng.uniform()) *
-                    c.height();
-        double r = rng.range(0.8, 3.5);
-        c.fillShape({0.45, 0.02, 0.02, 0.85}, [&](double x, double y) { return sdCircle(x, y, cx, cy, r); });
+    // Spatters, only near the edges.
+    for (int placed = 0; placed < 140;) {
+        double u = rng.uniform(), v = rng.uniform(), r = rng.range(0.8, 3.5);
+        if (std::min({u, 1 - u, v, 1 - v}) > 0.2) continue;
+        ++placed;
+        double cx = u * c.width(), cy = v * c.height();
+        c.fillShapeNear({0.45, 0.02, 0.02, 0.85}, cx, cy, r, [&](double x, double y) { return sdCircle(x, y, cx, cy, r); });
     }
 }
 

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/audio/WavClip.h"
+#include "tests/audio/AudioFiles.h"
+
+using namespace audiotest;
+
+namespace {
+
+std::string floats(const std::vector<float>& v) {
+    std::string b(v.size() * 4, '\0');
+    std::memcpy(b.data(), v.data(), b.size());  // x86 and ARM Linux are little-endian, as WAV is
+    return b;
+}
+
+}  // namespace
+
+TEST(WavClip, DecodesEveryLayoutToMono16AtItsOwnRate) {
+    struct Case {
+        const char* what;
+        int formatTag, channels, rate, bits;
+        std::string data;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"mono 16-bit as it is", 1, 1, 22050, 16, pcm16({100, -200, 32767}), {100, -200, 32767}},
+        {"stereo channels averaged", 1, 2, 44100, 16, pcm16({1000, 3000, -4000, 0}), {2000, -2000}},
+        {"8-bit unsigned centred on 128", 1, 1, 8000, 8, std::string{char(128), char(255), char(0)}, {0, 32511, -32768}},
+        {"float stereo", 3, 2, 48000, 32, floats({0.5f, 0.5f, -1.0f, 0.0f}), {16383, -16383}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto file = dir.path() / "clip.wav";
+        writeWav(file, c.formatTag, c.channels, c.rate, c.bits, c.data);
+        std::string error;
+        auto clip = engine::loadMonoClip(file, error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->sampleRate, c.rate);
+        ASSERT_EQ(clip->samples.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(clip->samples[i], c.expected[i], 2) << "sample " << i;
+    }
+}
+
+TEST(WavClip, MissingOrBrokenFilesGiveAReasonNotAClip) {
+    TempDir dir;
+    std::ofstream(dir.path() / "text.wav") << "this is not a sound";
+    const std::pair<const char*, std::filesystem::path> cases[] = {
+        {"missing", dir.path() / "nothing.wav"},
+        {"not a WAV", dir.path() / "text.wav"},
+        {"a directory", dir.path()},
+    };
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        std::string error;
+        EXPECT_FALSE(engine::loadMonoClip(file, error));
+        EXPECT_NE(error.find(file.string()), std::string::npos) << "the reason names the file: " << error;
+    }
+}
