@@ -38,7 +38,9 @@ const Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<const 
 // What a controller collides with: solid colliders other than its own.
 bool blocks(const PhysicsWorld::Impl& impl, const ColliderEntry& self, const btBroadphaseProxy* proxy) {
     const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!p || p == &self.proxy || p->kind == ProxyKind::Trigger || p->groupRoot == self.proxy.groupRoot) return false;
+    if (!p || p == &self.proxy || p->kind == ProxyKind::Trigger || p->groupRoot == self.proxy.groupRoot ||
+        p->controllerRoot == self.proxy.controllerRoot)
+        return false;
     return impl.m_ignored.empty() || !impl.ignoredWith(*self.collider, *p);
 }
 
@@ -143,7 +145,7 @@ btVector3 PhysicsWorld::Impl::surfaceNormal(ColliderEntry& self, const SweepHit&
 }
 
 CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displacement) {
-    sync();
+    catchUp(PhysicsAccess::entry(cc));
     ColliderEntry* e = PhysicsAccess::entry(cc);
     if (!e || !e->object) return CollisionFlags::None;
     const auto& capsule = static_cast<const btConvexShape&>(*e->holder.shape);
@@ -219,10 +221,10 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
             remaining = rest;
         }
         // Down: first undo the lift, landing on whatever is there, then fall,
-        // sliding off surfaces too steep to stand on.
-        // Standing needs a walkable face under the contact and, after a lift,
-        // a contact no higher than a step: the lift must not carry it onto a
-        // ledge it merely brushed with the side of its foot.
+        // sliding off surfaces too steep to stand on. Standing needs a
+        // walkable face under the contact and, after a lift, a contact no
+        // higher than a step: the lift must not carry it onto a ledge it only
+        // brushed with the side of its foot.
         bool landed = false;
         auto touch = [&](const btVector3& dir, float moved) {
             record(a, h, dir, moved);

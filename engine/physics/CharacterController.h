@@ -50,7 +50,8 @@ public:
 
     /// Moves by `displacement` metres, sliding along what it meets, and calls
     /// onControllerColliderHit on this object's components for each collider
-    /// met. Does nothing while disabled or inactive.
+    /// met, once per collider per move. Other colliders are where the last
+    /// physics step left them. Does nothing while disabled or inactive.
     CollisionFlags move(Vec3 displacement);
     /// Standing on something after the last move.
     bool isGrounded() const { return hasAny(m_flags, CollisionFlags::Below); }

@@ -14,10 +14,10 @@ struct PhysicsAccess;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};   ///< box, metres
-    float radius = 0.5f;  ///< sphere and capsule, metres
-    float height = 2;     ///< capsule end to end, metres
-    std::string mesh;     ///< mesh collider: a primitive name
+    Vec3 size{1, 1, 1};     ///< box, metres
+    float radius = 0.5f;    ///< sphere and capsule, metres
+    float height = 2;       ///< capsule end to end, metres
+    std::string mesh;       ///< mesh collider: a primitive name
 
     bool operator==(const ColliderShape&) const = default;
 };

@@ -16,7 +16,11 @@ void Collider::onEnable() {
 }
 
 void Collider::onDisable() {
-    if (m_physics) PhysicsAccess::impl(*m_physics).removeCollider(*this);
+    if (!m_physics) return;
+    auto& impl = PhysicsAccess::impl(*m_physics);
+    impl.removeCollider(*this);
+    // Kept only while an ignored pair names it, so the world can clear it.
+    if (!impl.inIgnoreList(*this)) m_physics = nullptr;
 }
 
 Collider::~Collider() {
@@ -103,6 +107,7 @@ void Rigidbody::onEnable() {
 
 void Rigidbody::onDisable() {
     if (m_physics) PhysicsAccess::impl(*m_physics).removeBody(*this);
+    m_physics = nullptr;
 }
 
 Rigidbody::~Rigidbody() {
@@ -180,6 +185,7 @@ void HingeJoint::onEnable() {
 
 void HingeJoint::onDisable() {
     if (m_physics) PhysicsAccess::impl(*m_physics).removeJoint(*this);
+    m_physics = nullptr;
 }
 
 HingeJoint::~HingeJoint() {

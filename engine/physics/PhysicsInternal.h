@@ -34,7 +34,6 @@ struct PhysicsAccess {
     static PhysicsWorld*& physics(HingeJoint& j) { return j.m_physics; }
     static JointEntry*& entry(HingeJoint& j) { return j.m_entry; }
     static JointEntry* entry(const HingeJoint& j) { return j.m_entry; }
-    static Rigidbody& state(Rigidbody& r) { return r; }
     static Vec3& storedVelocity(Rigidbody& r) { return r.m_velocity; }
     static Vec3& storedAngularVelocity(Rigidbody& r) { return r.m_angularVelocity; }
     static Vec3& force(Rigidbody& r) { return r.m_force; }
@@ -60,17 +59,19 @@ struct Pose {
 /// Watches one object's local transform so that unmoved objects cost a
 /// compare per step. Shared by every entry on the object and by children.
 struct TransformNode {
-    std::shared_ptr<ObjectSlot> slot;  // reads null once the object is gone
+    // Read every step, so kept together.
+    Object* object = nullptr;  // only read once a live child has shown it is its parent
     TransformNode* parent = nullptr;
-    int refs = 0;
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
     std::uint64_t checkedTick = 0;     // tick of the last check
     std::uint64_t ownChangedTick = 0;  // last tick the local values changed
     std::uint64_t changedTick = 0;     // last tick the world pose changed
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1, 1, 1};
+    int refs = 0;
     std::uint64_t poseTick = ~0ull;    // changedTick the cached pose is for
     Pose pose;
+    std::shared_ptr<ObjectSlot> slot;  // the key: unique while held, reads null once the object is gone
 };
 
 enum class ProxyKind : std::uint8_t { Solid, Trigger, Controller, Body };
@@ -80,24 +81,30 @@ struct Proxy {
     ProxyKind kind = ProxyKind::Solid;
     ColliderEntry* collider = nullptr;  // Solid, Trigger, Controller
     BodyEntry* body = nullptr;          // Body
-    const Object* groupRoot = nullptr;  // colliders with the same root never pair
+    const Object* groupRoot = nullptr;       // colliders with the same root never pair
+    const Object* controllerRoot = nullptr;  // the controller's object it is on or under
 };
 
 /// A Bullet shape and what it needs kept alive.
 struct ShapeHolder {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
-    btTransform offset = btTransform::getIdentity();  // shape frame in the collider's frame
     float volume = 0;                                  // cubic metres, for the centre of mass
 };
 
 struct ColliderEntry {
+    // Read every step, so kept together.
     Collider* collider = nullptr;
+    TransformNode* node = nullptr;
     CharacterController* controller = nullptr;
+    std::uint64_t syncedTick = 0;
+    bool resolved = false;     // owner and group root worked out
+    bool needsBuild = true;
+    bool builtTrigger = false;
+    ColliderShape builtShape;
+    Vec3 builtCenter;
     std::uint64_t serial = 0;  // creation order: every ordering uses it
     std::size_t slot = 0;      // index in Impl::m_colliders
-    TransformNode* node = nullptr;
-    bool resolved = false;     // owner and group root worked out
 
     BodyEntry* owner = nullptr;     // the body it moves with (members and attached triggers)
     BodyEntry* memberOf = nullptr;  // the body whose compound holds it
@@ -107,16 +114,9 @@ struct ColliderEntry {
     ShapeHolder holder;
     std::unique_ptr<btCollisionObject> object;
     Proxy proxy;
-    bool needsBuild = true;
     bool kinematic = false;  // moved by code at least once
     bool awake = false;      // in Impl::m_awake
-
-    // What was built, to notice changes.
-    ColliderShape builtShape;
-    Vec3 builtCenter;
     Vec3 builtScale{1, 1, 1};
-    bool builtTrigger = false;
-    std::uint64_t syncedTick = 0;
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
 
@@ -138,6 +138,7 @@ struct BodyEntry {
     std::uint64_t version = 0;  // new Bullet body each time
     std::uint64_t syncedTick = 0;
     bool teleported = false;
+    bool awakeAtStep = false;  // active when Bullet looked at contacts
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
@@ -157,12 +158,46 @@ struct JointEntry {
     bool connected = false;
 };
 
+/// Fixed-address storage in chunks: entries made one after another sit
+/// together in memory, so the per-step pass over them streams.
+template <class T>
+class Pool {
+public:
+    T* make() {
+        if (m_free.empty()) {
+            m_chunks.push_back(std::make_unique<T[]>(kChunk));
+            for (std::size_t i = kChunk; i-- > 0;) m_free.push_back(&m_chunks.back()[i]);
+        }
+        T* p = m_free.back();
+        m_free.pop_back();
+        return p;
+    }
+    void release(T* p) {
+        *p = T{};
+        m_free.push_back(p);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::vector<T*> m_free;
+};
+
 /// A touching trigger pair, lower serial first.
 struct TouchPair {
     std::uint64_t serialA = 0, serialB = 0;
     Collider* a = nullptr;
     Collider* b = nullptr;
+    ColliderEntry* ea = nullptr;
+    ColliderEntry* eb = nullptr;
     auto key() const { return std::pair(serialA, serialB); }
+    bool operator<(const TouchPair& o) const { return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB; }
+};
+
+/// A trigger callback due after a step.
+struct TouchEvent {
+    enum Kind { Enter, Stay, Exit } kind;
+    TouchPair pair;
 };
 
 /// The nearest solid hit of a controller sweep.
@@ -186,9 +221,13 @@ struct PhysicsWorld::Impl {
     void addJoint(HingeJoint& j);
     void removeJoint(HingeJoint& j);
     void forget(const Collider& c);  // destructor: drop ignore pairs
+    bool inIgnoreList(const Collider& c) const;
+    void letGo(const Collider& c);  // forgets the world when nothing here names the collider
 
     /// Brings Bullet up to date with the objects.
     void sync();
+    /// What a query needs: new colliders, and the querying controller's own pose.
+    void catchUp(ColliderEntry* self);
     void step(float dt);
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
@@ -202,6 +241,7 @@ struct PhysicsWorld::Impl {
     const Pose& pose(TransformNode* n);
     BodyEntry* findOwner(const Object& o) const;
     const Object* groupRootOf(const ColliderEntry& e) const;
+    const Object* controllerRootOf(const Object& o) const;
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     bool ignored(const Proxy& a, const Proxy& b) const;
     bool ignoredWith(const Collider& c, const Proxy& p) const;
@@ -218,7 +258,9 @@ struct PhysicsWorld::Impl {
     void destroyConstraint(JointEntry& j);
     void wake(ColliderEntry& e);
     void writeBack();
+    void noteAwake();
     void reportTriggers();
+    void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
     void compact();
 
     // Controller sweeps.
@@ -239,18 +281,25 @@ struct PhysicsWorld::Impl {
     std::uint64_t tick = 1;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
+    bool added = false;  // colliders or bodies registered since the last sync
 
-    std::vector<std::unique_ptr<ColliderEntry>> m_colliders;  // serial order; null when removed
+    Pool<ColliderEntry> m_colliderPool;
+    Pool<TransformNode> m_nodePool;
+    std::vector<ColliderEntry*> m_colliders;  // serial order; null when removed
     std::size_t m_removedColliders = 0;
     std::vector<std::unique_ptr<BodyEntry>> m_bodies;  // serial order
     std::vector<std::unique_ptr<JointEntry>> m_joints; // serial order
     std::unordered_map<const Object*, BodyEntry*> m_bodyByObject;
     std::unordered_map<const Object*, ColliderEntry*> m_controllerByObject;
-    std::unordered_map<const ObjectSlot*, std::unique_ptr<TransformNode>> m_nodes;
+    std::unordered_map<const ObjectSlot*, TransformNode*> m_nodes;
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;
+    std::vector<TouchEvent> m_events;
+    std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
+    std::vector<btBroadphaseProxy*> m_neighbours;
+    btManifoldArray m_manifolds;
 };
 
 }  // namespace engine

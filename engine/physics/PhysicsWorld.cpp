@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
@@ -51,10 +52,11 @@ ColliderShape shapeOf(const ColliderEntry& e) {
     return s;
 }
 
-void warnMeshOnce(const std::string& name) {
-    static std::set<std::string> warned;
-    if (warned.insert(name).second)
-        std::fprintf(stderr, "vexmor: mesh collider \"%s\" is not a primitive; it collides with nothing\n", name.c_str());
+void warnMeshOnce(std::string_view name) {
+    static std::set<std::string, std::less<>> warned;
+    if (warned.insert(std::string(name)).second)
+        std::fprintf(stderr, "vexmor: mesh collider \"%.*s\" is not a primitive; it collides with nothing\n",
+                     static_cast<int>(name.size()), name.data());
 }
 
 // Bullet rounds box edges by the margin. Fixed boxes get a small one, so
@@ -136,6 +138,7 @@ public:
         const Proxy* pb = proxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
         if (!pa || !pb) return true;
         if (pa->groupRoot == pb->groupRoot) return false;
+        if (pa->controllerRoot && pa->controllerRoot == pb->controllerRoot) return false;
         return m_impl.m_ignored.empty() || !m_impl.ignored(*pa, *pb);
     }
 
@@ -146,18 +149,17 @@ private:
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
 float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
-void sendTrigger(Object& receiver, int kind, Collider& other) {
+void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
     if (!receiver.active() || receiver.destroyed()) return;
     const auto& components = receiver.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Behaviour* c = components[i].get();
         if (!c->activeAndEnabled()) continue;
-        if (kind == 0)
-            c->onTriggerEnter(other);
-        else if (kind == 1)
-            c->onTriggerStay(other);
-        else
-            c->onTriggerExit(other);
+        switch (kind) {
+            case TouchEvent::Enter: c->onTriggerEnter(other); break;
+            case TouchEvent::Stay: c->onTriggerStay(other); break;
+            case TouchEvent::Exit: c->onTriggerExit(other); break;
+        }
     }
 }
 
@@ -193,6 +195,7 @@ PhysicsWorld::Impl::~Impl() {
         if (!e) continue;
         destroyStandalone(*e);
         PhysicsAccess::entry(*e->collider) = nullptr;
+        PhysicsAccess::physics(*e->collider) = nullptr;
     }
     for (auto& [a, b] : m_ignored) {
         PhysicsAccess::physics(const_cast<Collider&>(*a)) = nullptr;
@@ -208,9 +211,10 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
     const ObjectSlot* key = o.slot().get();
     if (auto it = m_nodes.find(key); it != m_nodes.end()) {
         ++it->second->refs;
-        return it->second.get();
+        return it->second;
     }
-    auto n = std::make_unique<TransformNode>();
+    TransformNode* n = m_nodePool.make();
+    n->object = &o;
     n->slot = o.slot();
     n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
     n->localPosition = o.localPosition;
@@ -218,15 +222,15 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
     n->localScale = o.localScale;
     n->ownChangedTick = n->changedTick = tick;
     n->refs = 1;
-    TransformNode* raw = n.get();
-    m_nodes.emplace(key, std::move(n));
-    return raw;
+    m_nodes.emplace(key, n);
+    return n;
 }
 
 void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
     while (n && --n->refs == 0) {
         TransformNode* parent = n->parent;
         m_nodes.erase(n->slot.get());
+        m_nodePool.release(n);
         n = parent;
     }
 }
@@ -234,10 +238,11 @@ void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
 std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
     if (n->checkedTick == tick) return n->changedTick;
     n->checkedTick = tick;
-    if (Object* o = n->slot->object) {
+    // Entries only hold nodes of live objects, and a parent is only followed
+    // after its live child has shown it is still its parent: no dead reads.
+    if (Object* o = n->object) {
         Object* parent = o->parent();
-        Object* linked = n->parent ? n->parent->slot->object : nullptr;
-        if (parent != linked || (n->parent && !linked)) {
+        if (parent != (n->parent ? n->parent->object : nullptr)) {
             TransformNode* old = n->parent;
             n->parent = parent ? acquireNode(*parent) : nullptr;
             releaseNode(old);
@@ -290,6 +295,13 @@ const Object* PhysicsWorld::Impl::groupRootOf(const ColliderEntry& e) const {
     return &own;
 }
 
+const Object* PhysicsWorld::Impl::controllerRootOf(const Object& o) const {
+    if (m_controllerByObject.empty()) return nullptr;
+    for (const Object* p = &o; p; p = p->parent())
+        if (m_controllerByObject.count(p)) return p;
+    return nullptr;
+}
+
 Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIndex) const {
     const Proxy* p = proxyOf(o);
     if (!p) return nullptr;
@@ -330,17 +342,18 @@ bool PhysicsWorld::Impl::ignored(const Proxy& a, const Proxy& b) const {
 // Registration ----------------------------------------------------------------------
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
-    auto e = std::make_unique<ColliderEntry>();
+    ColliderEntry* e = m_colliderPool.make();
     e->collider = &c;
     e->controller = dynamic_cast<CharacterController*>(&c);
     e->serial = nextSerial++;
     e->slot = m_colliders.size();
     e->node = acquireNode(c.object());
-    e->proxy.collider = e.get();
+    e->proxy.collider = e;
     e->proxy.kind = e->controller ? ProxyKind::Controller : ProxyKind::Solid;
-    if (e->controller && m_controllerByObject.emplace(&c.object(), e.get()).second) structureDirty = true;
-    PhysicsAccess::entry(c) = e.get();
-    m_colliders.push_back(std::move(e));
+    if (e->controller && m_controllerByObject.emplace(&c.object(), e).second) structureDirty = true;
+    PhysicsAccess::entry(c) = e;
+    m_colliders.push_back(e);
+    added = true;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -361,12 +374,29 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     }
     releaseNode(e->node);
     PhysicsAccess::entry(c) = nullptr;
-    m_colliders[e->slot].reset();
+    m_colliders[e->slot] = nullptr;
+    m_colliderPool.release(e);
     ++m_removedColliders;
 }
 
+bool PhysicsWorld::Impl::inIgnoreList(const Collider& c) const {
+    for (const auto& [a, b] : m_ignored)
+        if (a == &c || b == &c) return true;
+    return false;
+}
+
 void PhysicsWorld::Impl::forget(const Collider& c) {
-    std::erase_if(m_ignored, [&](const auto& p) { return p.first == &c || p.second == &c; });
+    std::vector<const Collider*> partners;
+    std::erase_if(m_ignored, [&](const auto& p) {
+        if (p.first != &c && p.second != &c) return false;
+        partners.push_back(p.first == &c ? p.second : p.first);
+        return true;
+    });
+    for (const Collider* other : partners) letGo(*other);
+}
+
+void PhysicsWorld::Impl::letGo(const Collider& c) {
+    if (!PhysicsAccess::entry(c) && !inIgnoreList(c)) PhysicsAccess::physics(const_cast<Collider&>(c)) = nullptr;
 }
 
 void PhysicsWorld::Impl::addBody(Rigidbody& r) {
@@ -380,6 +410,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
     m_bodyByObject.emplace(&r.object(), b.get());  // a second body on one object waits its turn
     PhysicsAccess::entry(r) = b.get();
     structureDirty = true;
+    added = true;
     m_bodies.push_back(std::move(b));
 }
 
@@ -434,7 +465,7 @@ void PhysicsWorld::Impl::removeJoint(HingeJoint& j) {
 }
 
 void PhysicsWorld::Impl::compact() {
-    std::erase_if(m_colliders, [](const std::unique_ptr<ColliderEntry>& e) { return !e; });
+    std::erase(m_colliders, nullptr);
     for (std::size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->slot = i;
     m_removedColliders = 0;
 }
@@ -475,7 +506,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(e.holder.shape.get());
-    btTransform t = colliderFrame(e, p) * e.holder.offset;
+    btTransform t = colliderFrame(e, p);
     obj->setWorldTransform(t);
     obj->setInterpolationWorldTransform(t);
     int flags = (e.controller || e.kinematic) ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -503,7 +534,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
     }
     if (!moved || !e.object) return;
 
-    btTransform t = colliderFrame(e, pose(e.node)) * e.holder.offset;
+    btTransform t = colliderFrame(e, pose(e.node));
     Vec3 at = fromBt(t.getOrigin());
     if (e.controller) {
         // A move() already put the capsule here; anything else is code teleporting it.
@@ -526,8 +557,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::resolveStructure() {
-    for (auto& up : m_colliders) {
-        ColliderEntry* e = up.get();
+    for (ColliderEntry* e : m_colliders) {
         if (!e || (e->resolved && !structureDirty)) continue;
         BodyEntry* owner = e->controller ? nullptr : findOwner(e->collider->object());
         BodyEntry* member = owner && !e->isTrigger() ? owner : nullptr;
@@ -549,11 +579,20 @@ void PhysicsWorld::Impl::resolveStructure() {
         }
         e->owner = owner;
         const Object* root = groupRootOf(*e);
-        if (root != e->proxy.groupRoot) {
+        const Object* controllerRoot = controllerRootOf(e->collider->object());
+        if (root != e->proxy.groupRoot || controllerRoot != e->proxy.controllerRoot) {
             e->proxy.groupRoot = root;
+            e->proxy.controllerRoot = controllerRoot;
             if (!e->memberOf) e->needsBuild = true;  // the pair filter must see it anew
         }
         e->resolved = true;
+    }
+    for (auto& b : m_bodies) {
+        const Object* controllerRoot = controllerRootOf(b->rigidbody->object());
+        if (controllerRoot != b->proxy.controllerRoot) {
+            b->proxy.controllerRoot = controllerRoot;
+            b->compoundDirty = true;
+        }
     }
     structureDirty = false;
 }
@@ -570,11 +609,13 @@ void PhysicsWorld::Impl::destroyBody(BodyEntry& b) {
 
 void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     Rigidbody& r = *b.rigidbody;
+    // A new body starts with what was set on the component; a rebuilt one
+    // keeps going, unless it was kinematic, which leaves it at rest.
     btVector3 linear = toBt(PhysicsAccess::storedVelocity(r));
     btVector3 angular = toBt(PhysicsAccess::storedAngularVelocity(r));
-    if (b.body && !b.builtKinematic) {
-        linear = b.body->getLinearVelocity();
-        angular = b.body->getAngularVelocity();
+    if (b.body) {
+        linear = b.builtKinematic ? btVector3(0, 0, 0) : b.body->getLinearVelocity();
+        angular = b.builtKinematic ? btVector3(0, 0, 0) : b.body->getAngularVelocity();
     }
     releaseJointsOf(b);
     destroyBody(b);
@@ -601,7 +642,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
         m->childIndex = -1;
         ShapeHolder h = makeShape(m->builtShape, m->builtScale, true);
         if (!h.shape) continue;
-        btTransform t = toObject * colliderFrame(*m, mp) * h.offset;
+        btTransform t = toObject * colliderFrame(*m, mp);
         weighted += t.getOrigin() * h.volume;
         plain += t.getOrigin();
         volume += h.volume;
@@ -839,8 +880,7 @@ void PhysicsWorld::Impl::sync() {
 
     // Most steps nothing is re-parented, so one pass notices moves and syncs.
     bool deferred = structureDirty;
-    for (auto& up : m_colliders) {
-        ColliderEntry* e = up.get();
+    for (ColliderEntry* e : m_colliders) {
         if (!e) continue;
         checkNode(e->node);
         // A trigger switched on or off under a body joins or leaves its compound.
@@ -854,11 +894,30 @@ void PhysicsWorld::Impl::sync() {
     for (auto& b : m_bodies) checkNode(b->node);
     if (deferred || structureDirty) {
         resolveStructure();
-        for (auto& up : m_colliders)
-            if (up && !up->memberOf) syncStandalone(*up);
+        for (ColliderEntry* e : m_colliders)
+            if (e && !e->memberOf) syncStandalone(*e);
     }
     syncBodies();
     syncJoints();
+    added = false;
+}
+
+// A full pass per query would cost as much as a step, so queries see
+// colliders where the last step left them (as the step itself does), except
+// for new ones and for the controller asking, which must start from where
+// code put it.
+void PhysicsWorld::Impl::catchUp(ColliderEntry* self) {
+    if (added || structureDirty || (self && !self->resolved)) {
+        sync();
+        return;
+    }
+    if (!self) return;
+    ++tick;
+    checkNode(self->node);
+    if (structureDirty)
+        sync();
+    else
+        syncStandalone(*self);
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -879,53 +938,97 @@ void PhysicsWorld::Impl::writeBack() {
     }
 }
 
+namespace {
+class Neighbours : public btBroadphaseAabbCallback {
+public:
+    explicit Neighbours(std::vector<btBroadphaseProxy*>& out) : m_out(out) {}
+    bool process(const btBroadphaseProxy* p) override {
+        m_out.push_back(const_cast<btBroadphaseProxy*>(p));
+        return true;
+    }
+
+private:
+    std::vector<btBroadphaseProxy*>& m_out;
+};
+
+bool awakeAtStep(const ColliderEntry* e) { return e->memberOf ? e->memberOf->awakeAtStep : e->awake; }
+}  // namespace
+
+// Bullet only refreshes contacts of pairs with something awake in them, so
+// those are all that need reading after the step.
+void PhysicsWorld::Impl::noteAwake() {
+    m_awakeObjects.clear();
+    for (ColliderEntry* e : m_awake)
+        if (e->object) m_awakeObjects.push_back(e->object.get());
+    for (auto& b : m_bodies) {
+        b->awakeAtStep = b->body && b->body->isActive();
+        if (b->awakeAtStep) m_awakeObjects.push_back(b->body.get());
+    }
+}
+
+void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const {
+    int points = m.getNumContacts();
+    if (points == 0) return;
+    const Proxy* pa = proxyOf(m.getBody0());
+    const Proxy* pb = proxyOf(m.getBody1());
+    if (!pa || !pb || (pa->kind != ProxyKind::Trigger && pb->kind != ProxyKind::Trigger)) return;
+    // A manifold is one pair of colliders: compounds keep one per child.
+    for (int k = 0; k < points; ++k) {
+        const btManifoldPoint& pt = m.getContactPoint(k);
+        if (pt.getDistance() > kTouchDistance) continue;
+        Collider* a = colliderOf(m.getBody0(), pt.m_index0);
+        Collider* b = colliderOf(m.getBody1(), pt.m_index1);
+        if (!a || !b || a == b) return;
+        ColliderEntry* ea = PhysicsAccess::entry(*a);
+        ColliderEntry* eb = PhysicsAccess::entry(*b);
+        if (ea->serial > eb->serial) {
+            std::swap(a, b);
+            std::swap(ea, eb);
+        }
+        out.push_back({ea->serial, eb->serial, a, b, ea, eb});
+        return;
+    }
+}
+
 void PhysicsWorld::Impl::reportTriggers() {
     std::vector<TouchPair>& now = m_scratchPairs;
     now.clear();
-    int manifolds = dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        int points = m->getNumContacts();
-        if (points == 0) continue;
-        const Proxy* pa = proxyOf(m->getBody0());
-        const Proxy* pb = proxyOf(m->getBody1());
-        if (!pa || !pb || (pa->kind != ProxyKind::Trigger && pb->kind != ProxyKind::Trigger)) continue;
-        for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > kTouchDistance) continue;
-            Collider* a = colliderOf(m->getBody0(), pt.m_index0);
-            Collider* b = colliderOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            std::uint64_t sa = PhysicsAccess::entry(*a)->serial, sb = PhysicsAccess::entry(*b)->serial;
-            if (sa > sb) {
-                std::swap(a, b);
-                std::swap(sa, sb);
-            }
-            now.push_back({sa, sb, a, b});
+    // Pairs of things that slept through the step are as they were.
+    for (const TouchPair& p : m_touching)
+        if (!awakeAtStep(p.ea) && !awakeAtStep(p.eb)) now.push_back(p);
+    const std::size_t carried = now.size();
+    for (const btCollisionObject* o : m_awakeObjects) {
+        btBroadphaseProxy* self = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
+        if (!self) continue;
+        m_neighbours.clear();
+        Neighbours found(m_neighbours);
+        broadphase->aabbTest(self->m_aabbMin, self->m_aabbMax, found);
+        for (btBroadphaseProxy* other : m_neighbours) {
+            if (other == self) continue;
+            btBroadphasePair* pair = world->getPairCache()->findPair(self, other);
+            if (!pair || !pair->m_algorithm) continue;
+            m_manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(m_manifolds);
+            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], now);
         }
     }
-    std::sort(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() < y.key(); });
+    std::sort(now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
+    std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
     now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() == y.key(); }),
               now.end());
 
-    auto teleported = [](const Collider* c) {
-        const ColliderEntry* e = PhysicsAccess::entry(*c);
-        return e && (e->teleported || (e->memberOf && e->memberOf->teleported));
-    };
-    struct Event {
-        int kind;  // 0 enter, 1 stay, 2 exit
-        TouchPair pair;
-    };
-    std::vector<Event> events;
+    auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
+    std::vector<TouchEvent>& events = m_events;
+    events.clear();
     std::size_t i = 0, k = 0;
     while (i < m_touching.size() || k < now.size()) {
-        if (k == now.size() || (i < m_touching.size() && m_touching[i].key() < now[k].key())) {
+        if (k == now.size() || (i < m_touching.size() && m_touching[i] < now[k])) {
             const TouchPair& gone = m_touching[i++];
-            if (!teleported(gone.a) && !teleported(gone.b)) events.push_back({2, gone});
-        } else if (i == m_touching.size() || now[k].key() < m_touching[i].key()) {
-            events.push_back({0, now[k++]});
+            if (!teleported(gone.ea) && !teleported(gone.eb)) events.push_back({TouchEvent::Exit, gone});
+        } else if (i == m_touching.size() || now[k] < m_touching[i]) {
+            events.push_back({TouchEvent::Enter, now[k++]});
         } else {
-            events.push_back({1, now[k++]});
+            events.push_back({TouchEvent::Stay, now[k++]});
             ++i;
         }
     }
@@ -944,7 +1047,8 @@ void PhysicsWorld::Impl::reportTriggers() {
         const ColliderEntry* e = PhysicsAccess::entry(*c);
         return e && e->serial == serial;
     };
-    for (const Event& ev : events) {
+    for (std::size_t n = 0; n < events.size(); ++n) {
+        const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
@@ -954,6 +1058,7 @@ void PhysicsWorld::Impl::reportTriggers() {
 
 void PhysicsWorld::Impl::step(float dt) {
     sync();
+    noteAwake();
     world->stepSimulation(dt, 0, dt);
     writeBack();
     reportTriggers();
@@ -1002,7 +1107,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 directio
                                                       bool hitTriggers) {
     float length = direction.length();
     if (!(length > 1e-12f) || !(maxDistance > 0)) return std::nullopt;
-    sync();
+    catchUp(nullptr);
     maxDistance = std::min(maxDistance, kMaxRayLength);
     Vec3 unit = direction * (1.0f / length);
     btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
@@ -1062,6 +1167,10 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ignore ? !m.m_ignored.insert(key).second : m.m_ignored.erase(key) == 0) return;
     PhysicsAccess::physics(a) = this;
     PhysicsAccess::physics(b) = this;
+    if (!ignore) {
+        m.letGo(a);
+        m.letGo(b);
+    }
     ColliderEntry* ea = PhysicsAccess::entry(a);
     ColliderEntry* eb = PhysicsAccess::entry(b);
     if (!ea || !eb) return;
@@ -1069,9 +1178,11 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         if (e->memberOf) return e->memberOf->body.get();
         return e->object.get();
     };
-    // Bodies resting on each other sleep; they must notice the change.
-    for (ColliderEntry* e : {ea, eb})
+    // Sleeping things keep their contacts: both must look again.
+    for (ColliderEntry* e : {ea, eb}) {
         if (e->memberOf && e->memberOf->body) e->memberOf->body->activate(true);
+        if (!e->memberOf) m.wake(*e);
+    }
     btCollisionObject* oa = objectOf(ea);
     btCollisionObject* ob = objectOf(eb);
     if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
@@ -1085,6 +1196,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         redo->needsBuild = true;
     else
         ea->memberOf->compoundDirty = true;
+    m.added = true;
 }
 
 bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {

@@ -29,10 +29,13 @@ struct RaycastHit {
 /// objects moved by code, clips or agents, simulates exactly one step,
 /// writes the poses of moving rigid bodies back to their objects and calls
 /// onTriggerEnter / onTriggerStay / onTriggerExit on the enabled components
-/// of both objects of each pair with a trigger in it: enter on the first
-/// step a pair touches, stay on each later step it still does, exit on the
-/// first step it does not. Colliders switched off, and pairs an object
-/// leaves by teleporting, end without an exit. Same inputs, same results.
+/// of both objects of each touching pair with a trigger in it: enter on the
+/// first step a pair touches, stay on each later step it still does, exit on
+/// the first step it does not. Every such pair reports, moving or not (a
+/// trigger placed against a wall touches the wall), except colliders on the
+/// same object, body or controller. Colliders switched off, and pairs an
+/// object leaves by teleporting, end without an exit. Same inputs, same
+/// results.
 class PhysicsWorld : public WorldSystem {
 public:
     PhysicsWorld();
@@ -53,9 +56,11 @@ public:
     void setTeleportDistance(float metres);
 
     /// The nearest collider on a layer in layerMask (bit n for layer n) that
-    /// the ray meets within maxDistance metres. The direction need not be
-    /// unit; a zero direction meets nothing. A ray starting inside a convex
-    /// collider does not meet it; rays meet the front faces of meshes only.
+    /// the ray meets within maxDistance metres [Limit: > 0, at most 1e5].
+    /// The direction need not be unit; a zero direction meets nothing. A ray
+    /// starting inside a convex collider does not meet it; rays meet the
+    /// front faces of meshes only. Queries see colliders where the last step
+    /// left them, and colliders added since where they are now.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask = ~0u,

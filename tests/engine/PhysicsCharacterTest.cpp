@@ -232,8 +232,11 @@ TEST(CharacterController, CrouchKeepsTheCentre) {
         return hit && hit->collider == s.cc ? hit->point.y : -1.0f;
     };
     EXPECT_NEAR(top(), 1.8f, 0.02f);
+    s.walker->setEnabled(false);
     s.cc->setHeight(1.0f);
+    s.world.run(0.1);
     EXPECT_NEAR(top(), 0.9f + 0.5f, 0.02f) << "the centre stays at 0.9";
+    s.walker->setEnabled(true);
     s.world.run(1);
     EXPECT_NEAR(top(), 1.0f, 0.03f) << "then it settles onto the floor";
     EXPECT_TRUE(s.cc->isGrounded());
@@ -258,4 +261,35 @@ TEST(CharacterController, HitsLetTheGameShoveLooseBodies) {
     s.world.run(2);
     EXPECT_GT(crate->position().z, 1) << "pushed ahead";
     EXPECT_GT(s.feet().z, 0) << "and followed";
+}
+
+TEST(CharacterController, ClimbsAndDescendsAFlightOfStairs) {
+    Scene s;
+    // 16 risers of 0.1875 m from z = 0 to z = 5, then a landing at 3 m.
+    Object* stairs = s.world.createObject("Stairs");
+    stairs->setPosition({0, 1.5f, 2.5f});
+    stairs->localScale = {2, 3, 5};
+    stairs->addComponent<MeshCollider>()->mesh = "stairs";
+    s.box("Landing", {0, 2.5f, 7}, {2, 1, 4});
+    s.walker->velocity = {0, 0, 2};
+    s.world.run(4);
+    EXPECT_NEAR(s.feet().y, 3, 0.03f);
+    EXPECT_GT(s.feet().z, 5.5f);
+
+    s.walker->velocity = {0, 0, -2};
+    s.world.run(4);
+    EXPECT_NEAR(s.feet().y, 0, 0.03f) << "back down";
+    EXPECT_LT(s.feet().z, -0.5f);
+}
+
+TEST(CharacterController, MovesOutOfWhatItWasPutInside) {
+    Scene s;
+    s.world.run(0.2);
+    Object* crate = s.box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    s.world.run(0.1);
+    s.player->setPosition({0.7f, 0, 0});  // its capsule half inside the crate
+    s.world.run(0.1);
+    Vec3 p = s.feet();
+    EXPECT_GE(std::fabs(p.x - crate->position().x), 0.5f + 0.4f - 0.01f) << "pushed clear sideways";
+    EXPECT_NEAR(p.y, 0, 0.03f);
 }

@@ -124,6 +124,7 @@ TEST(Trigger, ObjectWalkedThroughByCodeReportsEnterStaysAndExitOnBothSides) {
 
     expectUnbrokenVisit(*zoneLog, "Crate");
     expectUnbrokenVisit(*crateLog, "Zone");
+    if (HasFatalFailure()) return;
     // They overlap while |x| < 1.5: 3 m at 4 cm a step.
     int touching = static_cast<int>(zoneLog->with("Crate").size()) - 1;
     EXPECT_NEAR(touching, 75, 2);
@@ -156,7 +157,7 @@ TEST(Trigger, OverlappingBoundsWithoutContactIsNotAnEnter) {
     EXPECT_EQ(log->count("enter", "Pebble"), 1);
 }
 
-TEST(Trigger, ColliderSwitchedOnInsideGetsEnterAtTheNextStep) {
+TEST(Trigger, ColliderSwitchedOnInsideGetsEnterAtTheNextStepEachTime) {
     Scene s;
     Object* zone = s.box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto* zoneLog = zone->addComponent<TriggerLog>();
@@ -170,6 +171,13 @@ TEST(Trigger, ColliderSwitchedOnInsideGetsEnterAtTheNextStep) {
     s.steps(1);
     EXPECT_EQ(zoneLog->events, (std::vector<TriggerEvent>{{"enter", "Lamp", 4}}));
     EXPECT_EQ(lampLog->with("Zone"), (std::vector<TriggerEvent>{{"enter", "Zone", 1}}));
+
+    lamp->setActive(false);
+    s.steps(2);
+    lamp->setActive(true);
+    s.steps(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<TriggerEvent>{{"enter", "Lamp", 4}, {"enter", "Lamp", 7}}))
+        << "no exit while off, a fresh enter when back";
 }
 
 TEST(Trigger, ObjectMovedByCodeIntoATriggerGetsEnter) {
@@ -214,19 +222,6 @@ TEST(Trigger, HowAPairEndsDecidesWhetherThereIsAnExit) {
         EXPECT_EQ(crateLog->count("exit", "Zone"), c.exits ? 1 : 0);
         EXPECT_EQ(zoneLog->count("enter", "Crate"), 1) << "nothing comes back";
     }
-}
-
-TEST(Trigger, SwitchedOffAndOnAgainInsideEntersAgain) {
-    Scene s;
-    auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
-    Object* crate = s.box("Crate", {0, 0, 0}, {1, 1, 1});
-    s.steps(2);
-    crate->setActive(false);
-    s.steps(2);
-    crate->setActive(true);
-    s.steps(2);
-    EXPECT_EQ(log->count("enter", "Crate"), 2);
-    EXPECT_EQ(log->count("exit", "Crate"), 0);
 }
 
 TEST(Trigger, ChildTriggerOfARigidbodyFollowsItAndReportsOnItsOwnObject) {
@@ -341,12 +336,16 @@ TEST(Raycast, LinecastEndsAtItsEndPoint) {
     EXPECT_NEAR(wall->distance, 4.75f, 0.01f);
 }
 
-TEST(Raycast, SeesCollidersMovedSinceTheLastStep) {
+TEST(Raycast, SeesMovesAfterTheNextStepAndNewCollidersAtOnce) {
     Scene s;
     Object* door = s.box("Door", {0, 1, 5}, {2, 2, 0.2f});
     s.steps(1);
     door->setPosition({0, 1, 3});
     auto hit = s.physics.raycast({0, 1, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.9f, 0.01f) << "where the last step left it";
+    s.steps(1);
+    hit = s.physics.raycast({0, 1, 0}, {0, 0, 1}, 20);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 2.9f, 0.01f);
     s.box("Late", {0, 1, 1}, {1, 1, 1});
@@ -541,6 +540,29 @@ TEST(HingeJoint, HoldsItsBodyUntilReleased) {
         s.world.run(1.5);
         EXPECT_NEAR(lamp->object().position().y, 0.25f, 0.05f) << "fell to the floor";
     }
+}
+
+TEST(HingeJoint, HangsADoorOnAConnectedBodyAndFollowsIt) {
+    Scene s;
+    Rigidbody* frame = s.crate("Frame", {0, 2, 0}, 0.2f);
+    frame->isKinematic = true;
+    Rigidbody* door = s.crate("Door", {0.6f, 2, 0}, 1);
+    door->object().getComponent<BoxCollider>()->size = {1, 2, 0.1f};
+    door->useGravity = false;
+    auto* hinge = door->object().addComponent<HingeJoint>();
+    hinge->anchor = {-0.5f, 0, 0};  // the door's left edge
+    hinge->axis = {0, 1, 0};
+    hinge->connectedBody = Ref<Rigidbody>(frame->object().slot(), frame);
+    door->setAngularVelocity({0, 2, 0});
+    s.world.run(1);
+    EXPECT_NEAR(distance(door->worldCenterOfMass(), {0.1f, 2, 0}), 0.5f, 0.02f) << "turning about its edge";
+    EXPECT_GT(std::fabs(hinge->angle()), 15);
+
+    frame->object().addComponent<Mover>()->velocity = {1, 0, 0};
+    s.world.run(1);
+    Vec3 edge = frame->object().position() + Vec3{0.1f, 0, 0};
+    EXPECT_NEAR(frame->object().position().x, 1, 0.05f);
+    EXPECT_NEAR(distance(door->worldCenterOfMass(), edge), 0.5f, 0.03f) << "carried along by the frame";
 }
 
 // Ignoring pairs ----------------------------------------------------------------------
