@@ -17,29 +17,13 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
+#include "tests/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A directory removed when the test ends.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("vexmor-nav-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::vector<fs::path> files() const {
-        std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path());
-        return out;
-    }
-};
 
 // Stand-ins for components of other layers, known to navigation by name only.
 struct FakeRigidbody : Behaviour {

@@ -1,4 +1,5 @@
 #include "engine/platform/SettingsStore.h"
+#include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,22 +19,8 @@ using engine::SettingsStore;
 
 namespace {
 
-// A fresh directory per test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("settings-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path file() const { return path / "settings.json"; }
-};
+// The store's file in a test directory.
+fs::path storeFile(const TempDir& d) { return d.path / "settings.json"; }
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -145,7 +132,7 @@ TEST(SettingsStore, FileIsSortedPrettyPrintedJson) {
     store.setInt("b", 2);
     store.setInt("a", -1);
     store.setString("name", "x");
-    EXPECT_EQ(readBytes(dir.file()),
+    EXPECT_EQ(readBytes(storeFile(dir)),
               "{\n"
               "  \"ints\": {\n"
               "    \"a\": -1,\n"
@@ -195,7 +182,7 @@ TEST(SettingsStore, WellFormedFilesLoadWithoutWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeBytes(dir.file(), c.text);
+        writeBytes(storeFile(dir), c.text);
         auto store = SettingsStore::open(dir.path);
         EXPECT_TRUE(store.warning().empty()) << store.warning();
         EXPECT_EQ(store.hasKey("a"), c.a.has_value());
@@ -203,7 +190,7 @@ TEST(SettingsStore, WellFormedFilesLoadWithoutWarning) {
             EXPECT_EQ(store.getInt("a"), *c.a);
         }
         EXPECT_TRUE(corruptFiles(dir.path).empty());
-        EXPECT_TRUE(fs::exists(dir.file()));
+        EXPECT_TRUE(fs::exists(storeFile(dir)));
     }
 }
 
@@ -231,7 +218,7 @@ TEST(SettingsStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeBytes(dir.file(), c.bytes);
+        writeBytes(storeFile(dir), c.bytes);
 
         testing::internal::CaptureStderr();
         auto store = SettingsStore::open(dir.path);
@@ -239,14 +226,14 @@ TEST(SettingsStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
 
         // Nothing from a partly valid file may leak into the store.
         EXPECT_FALSE(store.hasKey("a"));
-        EXPECT_FALSE(fs::exists(dir.file()));
+        EXPECT_FALSE(fs::exists(storeFile(dir)));
         auto moved = corruptFiles(dir.path);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(matchesCorruptName(moved[0])) << moved[0];
         EXPECT_EQ(readBytes(moved[0]), c.bytes);
 
         const std::string& w = store.warning();
-        EXPECT_NE(w.find(dir.file().string()), std::string::npos) << w;
+        EXPECT_NE(w.find(storeFile(dir).string()), std::string::npos) << w;
         EXPECT_NE(w.find(moved[0].string()), std::string::npos) << w;
         EXPECT_NE(w.find(c.reason), std::string::npos) << w;
         EXPECT_EQ(err, w + "\n");
@@ -262,7 +249,7 @@ TEST(SettingsStore, EveryCorruptFileIsKeptUnderItsOwnName) {
     TempDir dir;
     testing::internal::CaptureStderr();
     for (const char* bytes : {"first", "second", "third"}) {
-        writeBytes(dir.file(), bytes);
+        writeBytes(storeFile(dir), bytes);
         (void)SettingsStore::open(dir.path);
     }
     testing::internal::GetCapturedStderr();
@@ -280,8 +267,8 @@ TEST(SettingsStore, EveryCorruptFileIsKeptUnderItsOwnName) {
 
 TEST(SettingsStore, DirectoryInPlaceOfTheFileIsMovedAside) {
     TempDir dir;
-    fs::create_directory(dir.file());
-    writeBytes(dir.file() / "inside", "keep me");
+    fs::create_directory(storeFile(dir));
+    writeBytes(storeFile(dir) / "inside", "keep me");
 
     testing::internal::CaptureStderr();
     auto store = SettingsStore::open(dir.path);
@@ -307,19 +294,19 @@ TEST(SettingsStore, FailedWriteKeepsOldFileAndUpdatesMemory) {
         {"temp path taken by a directory",
          [](const TempDir& d) { fs::create_directory(tempPathFor(d)); },
          [](const TempDir& d, const std::string& before) {
-             EXPECT_EQ(readBytes(d.file()), before);
+             EXPECT_EQ(readBytes(storeFile(d)), before);
              EXPECT_EQ(SettingsStore::open(d.path).getInt("a"), 1);
              // Not ours to delete.
              EXPECT_TRUE(fs::is_directory(tempPathFor(d)));
          }},
         {"target replaced by a non-empty directory",
          [](const TempDir& d) {
-             fs::remove(d.file());
-             fs::create_directory(d.file());
-             writeBytes(d.file() / "inside", "x");
+             fs::remove(storeFile(d));
+             fs::create_directory(storeFile(d));
+             writeBytes(storeFile(d) / "inside", "x");
          },
          [](const TempDir& d, const std::string&) {
-             EXPECT_EQ(readBytes(d.file() / "inside"), "x");
+             EXPECT_EQ(readBytes(storeFile(d) / "inside"), "x");
              EXPECT_FALSE(fs::exists(tempPathFor(d)));
              EXPECT_EQ(entries(d.path), std::vector<std::string>{"settings.json"});
          }},
@@ -329,7 +316,7 @@ TEST(SettingsStore, FailedWriteKeepsOldFileAndUpdatesMemory) {
         TempDir dir;
         auto store = SettingsStore::open(dir.path);
         store.setInt("a", 1);
-        const std::string before = readBytes(dir.file());
+        const std::string before = readBytes(storeFile(dir));
         c.breakWrites(dir);
 
         testing::internal::CaptureStderr();
@@ -337,7 +324,7 @@ TEST(SettingsStore, FailedWriteKeepsOldFileAndUpdatesMemory) {
         const std::string err = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(store.getInt("a"), 2);
-        EXPECT_NE(store.warning().find(dir.file().string()), std::string::npos) << store.warning();
+        EXPECT_NE(store.warning().find(storeFile(dir).string()), std::string::npos) << store.warning();
         EXPECT_EQ(err, store.warning() + "\n");
         c.checkDisk(dir, before);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
 #include "game/registerComponents.h"
+#include "tests/TempDir.h"
 
 // The real house, headless, over a settings store of the test's choosing.
 struct House {
@@ -37,18 +38,3 @@ private:
     }
 };
 
-// A directory removed when the test ends.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("vexmor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-};
