@@ -25,14 +25,14 @@ TEST(SceneCheck, ReportsMissingAndDoubledNamesTagsAndABlockedStart) {
     crate->setPosition(h.world.findAny("Player")->position() + engine::Vec3{0, 1, 0});
     crate->addComponent<engine::BoxCollider>();
     game::SceneRequirements r = game::sceneRequirements("Scene");
-    r.tags.push_back("resetfloor");
+    r.tags.push_back("noSuchTag");
     auto problems = checkScene(h.world, r);
     auto mentions = [&](const std::string& what) {
         return std::any_of(problems.begin(), problems.end(), [&](auto& p) { return p.find(what) != std::string::npos; });
     };
     EXPECT_TRUE(mentions("\"Main Camera\" must be unique but occurs 2 times"));
     EXPECT_TRUE(mentions("missing \"Teddy\""));
-    EXPECT_TRUE(mentions("no object is tagged \"resetfloor\""));
+    EXPECT_TRUE(mentions("no object is tagged \"noSuchTag\""));
     EXPECT_TRUE(mentions("\"Crate\" overlaps the player's start"));
     EXPECT_EQ(problems.size(), 4u);
 }
