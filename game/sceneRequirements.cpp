@@ -16,6 +16,11 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         // The floor the footsteps read.
         r.tags = {"golv", "grus", "Player"};
         r.playerStart = "Player";
+        for (int i = 1; i <= 16; ++i) r.waypoints.push_back("Nav" + std::to_string(i));
+        r.uniqueNames.insert(r.uniqueNames.end(), r.waypoints.begin(), r.waypoints.end());
+        r.uniqueNames.push_back("StairColliderC");
+        r.names.push_back("Golv");
+        r.tags.push_back("resetfloor");
     }
     return r;
 }

@@ -8,7 +8,7 @@
 #include "tools/scenecheck/SceneChecker.h"
 
 TEST(SceneCheck, TheGamesScenesPass) {
-    for (const char* scene : {"Scene"}) {
+    for (const char* scene : {"1Menu", "Scene", "EndScene"}) {
         House h(engine::SettingsStore::inMemory());
         std::ostringstream out;
         EXPECT_EQ(runSceneCheck(h.world, scene, out), 0) << out.str();
