@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
     cli.add_option("--data", o.dataDir, "Directory of the settings store (default: $XDG_DATA_HOME/vexmor)");
     cli.add_option("--scenes", o.scenesDir, "Directory of the scene files");
     cli.add_option("--scene", o.scene, "Scene to start in");
+    cli.add_option("--check", o.check, "Check a scene: required names and tags, waypoints, the player's start; then exit");
+    cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole screen");
+    cli.add_option("--width", o.width, "Window width (default 1280)")->check(CLI::Range(1, 16384));
+    cli.add_option("--height", o.height, "Window height (default 720)")->check(CLI::Range(1, 16384));
+    cli.add_option("--assets", o.assetsDir, "Directory holding textures/<name>.png (default: the build's assets)");
+    cli.add_option("--key", o.keyTaps, "KEY=PICTURE[,PICTURE...]: the key presses the first shown of those on-screen buttons (repeatable; KEY= unmaps it)");
+    cli.add_option("--bench-frames", o.benchFrames, "Play the first morning unseen, then time N drawn frames and exit")
+        ->check(CLI::Range(1, 1000000));
     CLI11_PARSE(cli, argc, argv);
     if (*seedOption) o.seed = seed;
     return runApp(o);

@@ -23,3 +23,4 @@ set(VEXMOR_ENGINE_SOURCES
 include(engine/physics/sources.cmake)
 include(engine/nav/sources.cmake)
 include(engine/audio/sources.cmake)
+include(engine/render/sources.cmake)

@@ -8,8 +8,12 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FillBar.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -32,6 +36,10 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<TouchPad>();
     r.add<Joystick>();
     r.add<LookPad>();
+    r.add<Light>();
+    r.add<ParticleEmitter>();
+    r.add<Text>();
+    r.add<FillBar>();
 }
 
 }  // namespace engine
