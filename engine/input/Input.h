@@ -18,7 +18,7 @@ struct Touch {
 
 /// Touches, named axes and device tilt, polled once per frame whatever the
 /// time scale. Backends (SDL, the script driver) feed it events; each frame
-/// turns them into touches with Unity-like phases: a touch is Began for one
+/// turns them into touches with phases: a touch is Began for one
 /// frame, Moved for the frame it moved, Ended for one frame and then gone.
 class Input {
 public:
