@@ -122,18 +122,18 @@ int bench(engine::Runtime& runtime, engine::GlRender& gl, const std::string& sce
 }
 
 // Defaults first, so a later entry for the same key wins.
-bool keyTaps(const std::vector<std::string>& specs, std::vector<engine::SdlInput::KeyTap>& out, std::string& error) {
+bool keyTaps(const std::vector<std::string>& mappings, std::vector<engine::SdlInput::KeyTap>& out, std::string& error) {
     out = engine::SdlInput::defaultKeyTaps();
-    for (const std::string& spec : specs) {
-        auto eq = spec.find('=');
+    for (const std::string& mapping : mappings) {
+        auto eq = mapping.find('=');
         if (eq == std::string::npos || eq == 0) {
-            error = "--key expects KEY=PICTURE[,PICTURE...], got \"" + spec + "\"";
+            error = "--key expects KEY=PICTURE[,PICTURE...], got \"" + mapping + "\"";
             return false;
         }
-        engine::SdlInput::KeyTap tap{spec.substr(0, eq), {}};
-        for (std::size_t from = eq + 1; from <= spec.size();) {
-            auto comma = std::min(spec.find(',', from), spec.size());
-            if (comma > from) tap.pictures.push_back(spec.substr(from, comma - from));
+        engine::SdlInput::KeyTap tap{mapping.substr(0, eq), {}};
+        for (std::size_t from = eq + 1; from <= mapping.size();) {
+            auto comma = std::min(mapping.find(',', from), mapping.size());
+            if (comma > from) tap.pictures.push_back(mapping.substr(from, comma - from));
             from = comma + 1;
         }
         out.push_back(tap);
