@@ -16,7 +16,6 @@ using namespace engine;
 using rendertest::Offscreen;
 using rendertest::Rgb;
 using rendertest::Shot;
-using rendertest::TempDir;
 
 namespace {
 

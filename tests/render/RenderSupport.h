@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,21 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/gl/GlRender.h"
 #include "game/registerComponents.h"
+#include "tests/TempDir.h"
 
 namespace rendertest {
-
-// A directory removed when the test ends.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("vexmor-render-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 struct Rgb {
     int r, g, b;
