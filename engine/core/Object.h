@@ -102,6 +102,13 @@ T* Object::getComponent() const {
     return nullptr;
 }
 
+/// The component of type T on a referenced object; nullptr when either is missing.
+template <class T>
+T* componentOn(const ObjectRef& ref) {
+    Object* o = ref.get();
+    return o ? o->getComponent<T>() : nullptr;
+}
+
 template <class C>
 void Fields::operator()(const char* name, Ref<C>& ref) {
     field(name, AnyComponentRef{

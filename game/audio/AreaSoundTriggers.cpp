@@ -5,13 +5,6 @@
 #include "game/audio/backgroundSound.h"
 #include "game/frame/Tags.h"
 
-namespace {
-template <class T>
-T* on(const engine::ObjectRef& o) {
-    return o ? o->getComponent<T>() : nullptr;
-}
-}  // namespace
-
 void fadeBGsounds::describe(engine::Fields& f) {
     f("Sound1", Sound1);
     f("Sound2", Sound2);
@@ -19,8 +12,8 @@ void fadeBGsounds::describe(engine::Fields& f) {
 
 void fadeBGsounds::onTriggerEnter(engine::Collider& other) {
     if (!isPlayer(other)) return;
-    if (auto* from = on<backgroundSound>(Sound1)) from->fadeDown = true;
-    if (auto* to = on<backgroundSound>(Sound2)) to->fadeUp = true;
+    if (auto* from = engine::componentOn<backgroundSound>(Sound1)) from->fadeDown = true;
+    if (auto* to = engine::componentOn<backgroundSound>(Sound2)) to->fadeUp = true;
 }
 
 void fadeBGsoundsBR::describe(engine::Fields& f) {
@@ -34,7 +27,7 @@ void fadeBGsoundsBR::onTriggerEnter(engine::Collider& other) {
 }
 
 void NightSoundTrigger::onTriggerEnter(engine::Collider& other) {
-    auto* night = isPlayer(other) ? on<FadeNightSound>(nightSoundHolder) : nullptr;
+    auto* night = isPlayer(other) ? engine::componentOn<FadeNightSound>(nightSoundHolder) : nullptr;
     if (!night) return;
     if (raises())
         night->fadeUp();

@@ -113,7 +113,7 @@ void startNewDay::applyPlacementGroup() {
 }
 
 void startNewDay::startTextSound() {
-    if (auto* s = soundHolder ? soundHolder->getComponent<SoundEffectsPlayerInBed>() : nullptr) s->startTextSound();
+    if (auto* s = engine::componentOn<SoundEffectsPlayerInBed>(soundHolder)) s->startTextSound();
 }
 
 engine::Routine startNewDay::gameSceneRoutine() {
@@ -136,7 +136,7 @@ engine::Routine startNewDay::gameSceneRoutine() {
 
     setActive(day1Text, false);
     setActive(allTexts, false);
-    if (auto* a = animationHolder ? animationHolder->getComponent<engine::Animation>() : nullptr) a->crossFade("PlayerInBed");
+    if (auto* a = engine::componentOn<engine::Animation>(animationHolder)) a->crossFade("PlayerInBed");
     setActive(kliverUrBedLjud, true);
     if (settings.getInt("musikOnOff") == 0) setActive(musicHolder, true);
     co_await fade(blackScreen, 0.5f, 0, fadeBlackSpeed);
@@ -145,7 +145,7 @@ engine::Routine startNewDay::gameSceneRoutine() {
 
     setActive(playerInBed, false);
     setActive(Player, true);
-    if (auto* cam = clipPlaneHolder ? clipPlaneHolder->getComponent<engine::Camera>() : nullptr)
+    if (auto* cam = engine::componentOn<engine::Camera>(clipPlaneHolder))
         cam->farClipPlane = settings.getInt("fogOnOff") == 1 ? 18.0f : 35.0f;
     setActive(joystick, true);
     co_await fade(joystickTexture, 0, 0.5f, fadeTextSpeed);
@@ -154,7 +154,7 @@ engine::Routine startNewDay::gameSceneRoutine() {
     if (joystickRingTexture) joystickRingTexture->color.a = 0.5f;
     setActive(crouchButton, true);
     setActive(optionButton, true);
-    if (auto* brain = Vexmor ? Vexmor->getComponent<EnemyAIVexmor>() : nullptr) brain->setEnabled(true);
+    if (auto* brain = engine::componentOn<EnemyAIVexmor>(Vexmor)) brain->setEnabled(true);
     setActive(mittPrick, true);
     setActive(kliverUrBedLjud, false);
 }
@@ -211,7 +211,7 @@ engine::Routine startNewDay::wakeUp(int day, engine::Ref<engine::ScreenPicture> 
             setActive(bloodOnBed, true);
         }
         if (day == 5) startRoutine(teddyReset());
-        if (auto* a = animationHolder ? animationHolder->getComponent<engine::Animation>() : nullptr) {
+        if (auto* a = engine::componentOn<engine::Animation>(animationHolder)) {
             a->crossFade(bedClip);
             if (auto* s = a->state("PlayerInBed")) s->speed = 1;
         }
@@ -252,7 +252,7 @@ void startNewDay::morningReset() {
     setActive(crouchButton, true);
     setActive(optionButton, true);
     setActive(allBedButtons, true);
-    if (auto* brain = Vexmor ? Vexmor->getComponent<EnemyAIVexmor>() : nullptr) {
+    if (auto* brain = engine::componentOn<EnemyAIVexmor>(Vexmor)) {
         brain->setEnabled(true);
         brain->timerBed = 0;
         brain->playerNearVexmor = false;
@@ -264,7 +264,7 @@ void startNewDay::morningReset() {
         brain->bastuTimeOff = false;
     }
     byTypeName::set(VexmorEye.get(), "EnemyEye", "seeRange", "200");
-    if (auto* r = VexmorEyeColor ? VexmorEyeColor->getComponent<engine::Renderer>() : nullptr)
+    if (auto* r = engine::componentOn<engine::Renderer>(VexmorEyeColor))
         r->material.color = {0.588f, 0.588f, 0.588f, 1};
     setActive(mittPrick, true);
     setActive(kliverUrBedLjud, false);
@@ -295,6 +295,6 @@ void startNewDay::gameOver() {
 void startNewDay::update() {
     if (!allaTavelbitarOnPlace && allPiecesIn()) {
         allaTavelbitarOnPlace = true;
-        if (auto* t = playerGetExtraDay ? playerGetExtraDay->getComponent<VexmorGoneText>() : nullptr) t->textOnOff = true;
+        if (auto* t = engine::componentOn<VexmorGoneText>(playerGetExtraDay)) t->textOnOff = true;
     }
 }

@@ -62,7 +62,7 @@ Vec3 FPSControllerNEW::scaledMove(float h, float v, Vec3 direction) {
         factor = sidestepSpeed * ah;
     }
     if (bob >= 0)
-        if (auto* anim = headBobAnimHolder ? headBobAnimHolder->getComponent<engine::Animation>() : nullptr)
+        if (auto* anim = engine::componentOn<engine::Animation>(headBobAnimHolder))
             if (auto* s = anim->state(headBobClip(day2, day3))) s->speed = bob;
     return direction * factor;
 }
@@ -90,8 +90,8 @@ void FPSControllerNEW::land() {
     // Landing after a long armed fall is deadly.
     timeInAir = 0;
     fallTimerStarted = false;
-    if (auto* bank = soundHolder ? soundHolder->getComponent<soundEffects>() : nullptr) bank->play("playerLandSound");
-    if (auto* brain = vexmor ? vexmor->getComponent<EnemyAIVexmor>() : nullptr) {
+    if (auto* bank = engine::componentOn<soundEffects>(soundHolder)) bank->play("playerLandSound");
+    if (auto* brain = engine::componentOn<EnemyAIVexmor>(vexmor)) {
         brain->playerGetCaught = true;
         brain->playerFallDeath = true;
     }
@@ -123,7 +123,7 @@ void FPSControllerNEW::turnByPadOrTilt(float dt) {
 
 void FPSControllerNEW::readFloor() {
     auto* physics = engine::PhysicsWorld::of(world());
-    auto* steps = footstepScriptHolder ? footstepScriptHolder->getComponent<Footsteps>() : nullptr;
+    auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder);
     if (!physics || !steps || !checkGround) return;
     // The player's own colliders are on layer 8; the ray looks past them.
     auto hit = physics->raycast(checkGround->position(), {0, -1, 0}, 5, ~(1u << 8));
@@ -159,7 +159,7 @@ void FPSControllerNEW::fixedUpdate() {
     }
     if (cc->isGrounded()) turnByPadOrTilt(dt);
 
-    if (auto* steps = footstepScriptHolder ? footstepScriptHolder->getComponent<Footsteps>() : nullptr) {
+    if (auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder)) {
         Vec3 vel = cc->velocity();
         steps->isWalking = std::sqrt(vel.x * vel.x + vel.z * vel.z) > 0;
     }

@@ -19,7 +19,7 @@ void Footsteps::describe(engine::Fields& f) {
 }
 
 void Footsteps::walk() {
-    auto* anim = headBob ? headBob->getComponent<engine::Animation>() : nullptr;
+    auto* anim = engine::componentOn<engine::Animation>(headBob);
     if (!anim || anim->isPlaying("playerHurt")) return;
     if (isWalking)
         anim->play(headBobClip(day2, day3));
@@ -29,7 +29,7 @@ void Footsteps::walk() {
 
 void Footsteps::stopwalk() {
     if (auto* source = object().getComponent<engine::AudioSource>()) source->stop();
-    if (auto* anim = headBob ? headBob->getComponent<engine::Animation>() : nullptr) anim->stop(headBobClip(day2, day3));
+    if (auto* anim = engine::componentOn<engine::Animation>(headBob)) anim->stop(headBobClip(day2, day3));
 }
 
 void Footsteps::step() {

@@ -5,7 +5,7 @@
 #include "game/player/Footsteps.h"
 
 void InputController::update() {
-    auto* steps = footstepScriptHolder ? footstepScriptHolder->getComponent<Footsteps>() : nullptr;
+    auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder);
     if (!steps) return;
     const engine::Input& input = world().input();
     if (input.axis("Vertical") != 0 || input.axis("Horizontal") != 0)
