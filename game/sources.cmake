@@ -9,6 +9,7 @@ set(VEXMOR_GAME_SOURCES
   game/days/SoundEffectsPlayerInBed.cpp
   game/days/VexmorGoneText.cpp
   game/days/startNewDay.cpp
+  game/enemy/EnemyAIVexmor.cpp
   game/frame/ButtonClicks.cpp
   game/frame/ByTypeName.cpp
   game/frame/Fade.cpp

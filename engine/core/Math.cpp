@@ -21,6 +21,42 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.normalized();
+    if (f.length() == 0) return {};
+    Vec3 r = cross(up, f).normalized();
+    if (r.length() == 0) r = cross(Vec3{0, 0, 1}, f).normalized();  // looking straight up or down
+    Vec3 u = cross(f, r);
+    // Columns r, u, f of the rotation matrix, turned into a quaternion.
+    float trace = r.x + u.y + f.z;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (r.x > u.y && r.x > f.z) {
+        float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2;
+        q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (u.y > f.z) {
+        float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2;
+        q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q.normalized();
+}
+
+Vec3 rotateTowards(Vec3 from, Vec3 to, float maxRadians) {
+    float len = from.length();
+    Vec3 a = from.normalized(), b = to.normalized();
+    if (len == 0 || b.length() == 0) return from;
+    float angle = std::acos(std::fmin(1.0f, std::fmax(-1.0f, dot(a, b))));
+    if (angle <= maxRadians) return b * len;
+    Vec3 axis = cross(a, b);
+    if (axis.length() < 1e-6f) axis = {0, 1, 0};
+    return Quat::angleAxis(maxRadians * kRadToDeg, axis).rotate(a) * len;
+}
+
 Quat Quat::fromEuler(Vec3 d) {
     return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
 }

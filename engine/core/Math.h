@@ -12,6 +12,11 @@ struct Vec3 {
     Vec3 operator-() const { return {-x, -y, -z}; }
     bool operator==(const Vec3&) const = default;
     float length() const { return std::sqrt(x * x + y * y + z * z); }
+    /// Unit length; the zero vector stays zero.
+    Vec3 normalized() const {
+        float len = length();
+        return len > 0 ? Vec3{x / len, y / len, z / len} : Vec3{};
+    }
 };
 
 inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -20,6 +25,10 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 
+/// Turns direction `from` toward `to` by at most `maxRadians`, keeping the
+/// length of `from`. Opposite directions turn about the up axis.
+Vec3 rotateTowards(Vec3 from, Vec3 to, float maxRadians);
+
 /// Unit quaternion. Left-handed, Y up, Z forward; Euler angles in degrees,
 /// applied in the order Z, then X, then Y (roll, pitch, yaw).
 struct Quat {
@@ -27,6 +36,9 @@ struct Quat {
 
     static Quat fromEuler(Vec3 degrees);
     static Quat angleAxis(float degrees, Vec3 axis);
+    /// The rotation whose forward (+Z) is `forward` and whose up is as close
+    /// to `up` as it can be. A zero forward gives the identity.
+    static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
     /// Euler angles in degrees, each read back in 0..360.
     Vec3 euler() const;
     Quat operator*(Quat o) const;

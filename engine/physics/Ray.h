@@ -17,4 +17,8 @@ struct Ray {
 /// Screen sizes below 1 pixel count as 1.
 Ray screenPointToRay(const Camera& camera, float px, float py, int screenW, int screenH);
 
+/// A world point in the camera's viewport: x and y run 0..1 across the view
+/// (bottom-left origin), z is the depth in metres in front of the camera.
+Vec3 worldToViewportPoint(const Camera& camera, Vec3 world, int screenW, int screenH);
+
 }  // namespace engine

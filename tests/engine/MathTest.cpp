@@ -153,6 +153,27 @@ TEST(Quat, NormalizedHasUnitLengthAndKeepsTheRotation) {
     EXPECT_EQ((Quat{0, 0, 0, 0}.normalized()), Quat{});
 }
 
+TEST(Quat, LookRotationTurnsForwardOntoTheDirectionAndKeepsUpRight) {
+    for (Vec3 dir : {Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 0, -3}, Vec3{-1, 0.5f, 2}, Vec3{0.3f, -0.2f, -1}}) {
+        Quat q = Quat::lookRotation(dir);
+        EXPECT_TRUE(near(q.rotate({0, 0, 1}), dir.normalized()));
+        EXPECT_NEAR(q.rotate({1, 0, 0}).y, 0, 1e-5f) << "no roll";
+        EXPECT_GT(q.rotate({0, 1, 0}).y, 0);
+    }
+    EXPECT_TRUE(near(Quat::lookRotation({0, 1, 0}).rotate({0, 0, 1}), {0, 1, 0})) << "straight up";
+    EXPECT_TRUE(sameRotation(Quat::lookRotation({}), Quat{}));
+}
+
+TEST(Vec3, RotateTowardsTurnsByAtMostTheStepAndKeepsLength) {
+    const float quarter = 3.14159265f / 2;
+    Vec3 from{0, 0, 2};
+    EXPECT_TRUE(near(engine::rotateTowards(from, {1, 0, 0}, quarter / 2), Vec3{std::sqrt(2.f), 0, std::sqrt(2.f)}));
+    EXPECT_TRUE(near(engine::rotateTowards(from, {5, 0, 0}, 10), Vec3{2, 0, 0})) << "a large step lands on the target";
+    Vec3 halfTurn = engine::rotateTowards(from, {0, 0, -1}, quarter);
+    EXPECT_NEAR(halfTurn.length(), 2, 1e-5f);
+    EXPECT_NEAR(halfTurn.z, 0, 1e-5f) << "opposite directions still turn";
+}
+
 TEST(Quat, AngleAxisIgnoresTheAxisLength) {
     EXPECT_TRUE(sameRotation(Quat::angleAxis(90, {0, 5, 0}), Quat::fromEuler({0, 90, 0})));
     EXPECT_EQ(Quat::angleAxis(90, {0, 0, 0}), Quat{});

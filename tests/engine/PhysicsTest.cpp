@@ -385,6 +385,23 @@ TEST(Raycast, ScreenPointsMapThroughTheCamera) {
     }
 }
 
+TEST(Raycast, WorldPointsMapBackToTheScreenPointsTheirRaysCameFrom) {
+    Scene s;
+    Object* eye = s.world.createObject("Eye");
+    eye->setPosition({1, 2, 3});
+    eye->setEulerAngles({10, 35, 0});
+    auto* cam = eye->addComponent<Camera>();
+    for (auto [px, py] : {std::pair{400.f, 300.f}, {20.f, 580.f}, {790.f, 5.f}}) {
+        Ray ray = screenPointToRay(*cam, px, py, 800, 600);
+        Vec3 v = worldToViewportPoint(*cam, ray.point(12), 800, 600);
+        EXPECT_NEAR(v.x, px / 800, 1e-4f);
+        EXPECT_NEAR(v.y, py / 600, 1e-4f);
+        EXPECT_GT(v.z, 8.0f) << "depth along the view axis";
+    }
+    Vec3 behind = worldToViewportPoint(*cam, eye->position() - eye->forward() * 5, 800, 600);
+    EXPECT_LT(behind.z, 0) << "a point behind the camera has negative depth";
+}
+
 // Rigid bodies ------------------------------------------------------------------------
 
 TEST(Rigidbody, FallsOntoTheFloorAndComesToRest) {

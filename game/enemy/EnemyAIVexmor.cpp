@@ -1,0 +1,172 @@
+#include "game/enemy/EnemyAIVexmor.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+#include "game/frame/ByTypeName.h"
+#include "game/frame/Difficulty.h"
+#include "game/frame/Tags.h"
+
+void EnemyAIVexmor::describe(engine::Fields& f) {
+    f("vexmorEye", vexmorEye); f("doorRay", doorRay); f("checkGround", checkGround); f("animationHolder", animationHolder);
+    f("gameController", gameController); f("vexmorSounds", vexmorSounds); f("playerSounds", playerSounds);
+    f("optionButton", optionButton); f("allBedButtons", allBedButtons); f("bedCam1", bedCam1); f("bedCam2", bedCam2);
+    f("bedCam3", bedCam3); f("soundHolder1", soundHolder1); f("soundHolder2", soundHolder2); f("soundHolder3", soundHolder3);
+    f("bedtargetTemp1", bedtargetTemp1); f("bedtargetTemp2", bedtargetTemp2); f("bedtargetTemp3", bedtargetTemp3);
+    f("coffintargetTemp4", coffintargetTemp4); f("coffintargetTempBY", coffintargetTempBY); f("cartargetTemp", cartargetTemp);
+    f("bearTrap", bearTrap); f("bearTrapSP", bearTrapSP); f("vexmorEyeColor", vexmorEyeColor); f("teddyMusicHolder", teddyMusicHolder);
+    f("bastuDoor", bastuDoor); f("bastuDoorCarv", bastuDoorCarv); f("vexmorRagdoll", vexmorRagdoll);
+    f("vexmorForceRagdoll", vexmorForceRagdoll); f("vexmorDisaper", vexmorDisaper); f("vexmorGoneText1", vexmorGoneText1);
+    f("vexmorGoneText2", vexmorGoneText2); f("vexmorGoneText3", vexmorGoneText3); f("vexmorGoneText4", vexmorGoneText4);
+    f("Player", Player); f("playerHukaKnapp", playerHukaKnapp); f("playerHukaKnappParent", playerHukaKnappParent);
+    f("PlayerCoffinPos", PlayerCoffinPos); f("PlayerCoffinBYPos", PlayerCoffinBYPos); f("PlayerCarPos", PlayerCarPos);
+    f("coffinHead1", coffinHead1); f("coffinHead2", coffinHead2); f("carHead", carHead); f("coffinLock", coffinLock);
+    f("coffinLockBY", coffinLockBY); f("speed", speed); f("attackDistance", attackDistance); f("player", player);
+    f("playerPos", playerPos); f("navComponent", navComponent); f("nav1", nav1); f("nav2", nav2); f("nav3", nav3);
+    f("nav4", nav4); f("nav5", nav5); f("nav6", nav6); f("nav7", nav7); f("nav8", nav8); f("nav9", nav9);
+    f("nav10", nav10); f("nav11", nav11); f("nav12", nav12); f("nav13", nav13); f("nav14", nav14); f("nav15", nav15);
+    f("nav16", nav16); f("vexmorsVarSpeed", vexmorsVarSpeed); f("vexmorsAnimSpeed", vexmorsAnimSpeed);
+    f("target", target); f("number", number); f("distanceWaypoint", distanceWaypoint); f("distance", distance);
+    f("waypointStop", waypointStop); f("waypointStart", waypointStart); f("timer", timer); f("safeTimer", safeTimer);
+    f("stopWalk", stopWalk); f("droppingBeartrap", droppingBeartrap); f("seeStairs", seeStairs); f("seePlayer", seePlayer);
+    f("seePlayerTimer", seePlayerTimer); f("timerSee", timerSee); f("huntPlayer", huntPlayer); f("vexmorIsFollow", vexmorIsFollow);
+    f("playerNearVexmor", playerNearVexmor); f("VexmorGonnaSmack", VexmorGonnaSmack); f("startTimerSearch", startTimerSearch);
+    f("VexmorSearching", VexmorSearching); f("timerSearch", timerSearch); f("vexmorHearObject", vexmorHearObject);
+    f("playerHiding", playerHiding); f("playerInHole", playerInHole); f("playerHidingUnderBed", playerHidingUnderBed);
+    f("hidingUnderBed1", hidingUnderBed1); f("hidingUnderBed2", hidingUnderBed2); f("hidingUnderBed3", hidingUnderBed3);
+    f("playerHidingInCoffin", playerHidingInCoffin); f("playerHidingInCoffinBackyard", playerHidingInCoffinBackyard);
+    f("playerHidingInCar", playerHidingInCar); f("hidingInCoffin4", hidingInCoffin4); f("hidingInCoffinBY", hidingInCoffinBY);
+    f("hidingInCar", hidingInCar); f("vexmorLookUnderBed", vexmorLookUnderBed); f("timerBed", timerBed);
+    f("soundPlaying", soundPlaying); f("playerGetCaught", playerGetCaught); f("attackingPlayer", attackingPlayer);
+    f("playerFallDeath", playerFallDeath); f("playerCaughtLastTime", playerCaughtLastTime); f("hitByArrow", hitByArrow);
+    f("hitByGun", hitByGun); f("bastuKilled", bastuKilled); f("ragdollSpawn", ragdollSpawn); f("playerInPrison", playerInPrison);
+    f("prisondoorClosed", prisondoorClosed); f("playerHaveTeddy", playerHaveTeddy); f("vexmorEyeColorTimerOn", vexmorEyeColorTimerOn);
+    f("vexmorEyeColorTimer", vexmorEyeColorTimer); f("vexmorSeeDoor", vexmorSeeDoor); f("vexmorSeeLockedDoor", vexmorSeeLockedDoor);
+    f("stopSeeLockedDoor", stopSeeLockedDoor); f("seeClosedDoorTimer", seeClosedDoorTimer); f("vexmorInBastu", vexmorInBastu);
+    f("bastuswitchOn", bastuswitchOn); f("bastuBomNere", bastuBomNere); f("bastuTimeOff", bastuTimeOff);
+    f("StartbastuSafeTimer", StartbastuSafeTimer); f("bastuTimer", bastuTimer); f("bastuDoorTimer", bastuDoorTimer);
+    f("bastuSafeTimer", bastuSafeTimer);
+    f.method("newNav", [this] { newNav(); });
+    f.method("followPlayer", [this] { followPlayer(); });
+}
+
+namespace {
+constexpr float kPatrolSpeed = 1.2f;
+constexpr float kPatrolPlayback = 0.9f;
+
+struct ChaseValues {
+    float speed, playback;
+};
+
+// Draws 1..32 map two to a waypoint: 1-2 is "Nav1", 31-32 "Nav16".
+int waypointFor(float number) { return static_cast<int>(std::ceil(number / 2)); }
+
+ChaseValues chaseValuesFor(game::Difficulty d) {
+    switch (d) {
+        case game::Difficulty::Easy: return {3.0f, 1.5f};
+        case game::Difficulty::Hard: return {5.0f, 2.7f};
+        case game::Difficulty::Extreme: return {7.0f, 3.3f};
+        case game::Difficulty::Normal: break;
+    }
+    return {4.3f, 2.0f};
+}
+}  // namespace
+
+void EnemyAIVexmor::created() {
+    hitByArrow = hitByGun = bastuKilled = playerInPrison = false;
+    auto link = [this](const char* name) {
+        engine::Object* o = world().find(name);
+        return o ? o->ref() : engine::ObjectRef();
+    };
+    player = link("Player");
+    playerPos = link("Main Camera");
+    engine::ObjectRef* navs[] = {&nav1, &nav2, &nav3, &nav4, &nav5, &nav6, &nav7, &nav8,
+                                 &nav9, &nav10, &nav11, &nav12, &nav13, &nav14, &nav15, &nav16};
+    for (int k = 0; k < 16; ++k) *navs[k] = link(("Nav" + std::to_string(k + 1)).c_str());
+    number = static_cast<float>(world().random().rangeInclusive(1, 32));
+    target = waypoint(waypointFor(number));
+    if (auto* agent = object().getComponent<engine::NavMeshAgent>())
+        navComponent = engine::Ref<engine::NavMeshAgent>(object().slot(), agent);
+    setAgentSpeed(kPatrolSpeed);
+    ChaseValues chase = chaseValuesFor(game::readDifficulty(world().settings()));
+    vexmorsVarSpeed = chase.speed;
+    vexmorsAnimSpeed = chase.playback;
+}
+
+engine::ObjectRef EnemyAIVexmor::waypoint(int k) const {
+    const engine::ObjectRef* navs[] = {&nav1, &nav2, &nav3, &nav4, &nav5, &nav6, &nav7, &nav8,
+                                       &nav9, &nav10, &nav11, &nav12, &nav13, &nav14, &nav15, &nav16};
+    return k >= 1 && k <= 16 ? *navs[k - 1] : engine::ObjectRef();
+}
+
+void EnemyAIVexmor::fixedUpdate() {}
+
+void EnemyAIVexmor::onTriggerStay(engine::Collider& other) {
+    if (!isPlayer(other) || knockedOut() || playerHiding) return;
+    playerNearVexmor = true;
+    VexmorGonnaSmack = true;
+    target = player;
+}
+
+void EnemyAIVexmor::onTriggerExit(engine::Collider& other) {
+    if (isPlayer(other)) VexmorGonnaSmack = false;
+}
+
+void EnemyAIVexmor::newNav() {
+    if (knockedOut()) return;
+    droppingBeartrap = false;
+    if (!vexmorHearObject) {
+        NPoints.clear();
+        for (engine::Object* o : world().findAllWithTag("noiseobject")) {
+            NPoints.push_back(o->ref());
+            world().destroy(o);
+        }
+        startRoutine(cleaning());
+    }
+    setWalkSpeed(kPatrolPlayback);
+    if (auto* agent = navComponent.get(); agent && target) agent->setDestination(target->position());
+    setAgentSpeed(kPatrolSpeed);
+    target = waypoint(waypointFor(number));
+}
+
+void EnemyAIVexmor::followPlayer() {
+    if (knockedOut()) return;
+    droppingBeartrap = false;
+    setAgentSpeed(vexmorsVarSpeed);
+    if (auto* agent = navComponent.get()) agent->stoppingDistance = 2;
+    crossFade(moving() ? "Walk" : "idle");
+    setWalkSpeed(vexmorsAnimSpeed);
+    startTimerSearch = VexmorSearching = false;
+    timerSearch = 0;
+    target = player;
+}
+
+engine::Routine EnemyAIVexmor::cleaning() {
+    co_await engine::seconds(15);
+    byTypeName::call(gameController.get(), "furnitureControlls", "cleanUp");
+}
+
+bool EnemyAIVexmor::atRest() const {
+    auto* agent = navComponent.get();
+    if (!agent) return true;
+    engine::Vec3 v = agent->velocity();
+    return engine::dot(v, v) < 1e-10f;
+}
+
+void EnemyAIVexmor::crossFade(const char* clip) {
+    if (auto* anim = engine::componentOn<engine::Animation>(animationHolder)) anim->crossFade(clip);
+}
+
+void EnemyAIVexmor::setWalkSpeed(float playback) {
+    auto* anim = engine::componentOn<engine::Animation>(animationHolder);
+    if (auto* walk = anim ? anim->state("Walk") : nullptr) walk->speed = playback;
+}
+
+void EnemyAIVexmor::setAgentSpeed(float metresPerSecond) {
+    if (auto* agent = navComponent.get()) agent->speed = metresPerSecond;
+}
