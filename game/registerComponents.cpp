@@ -9,7 +9,11 @@
 #include "game/days/SoundEffectsPlayerInBed.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/days/startNewDay.h"
+#include "game/enemy/AnimationSpeed.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/enemy/EnemyEye.h"
+#include "game/enemy/VexmorFootstep.h"
+#include "game/enemy/VexmorSounds.h"
 #include "game/frame/ButtonClicks.h"
 #include "game/frame/InGameOptionButtons.h"
 #include "game/frame/SurviveSceneLoads.h"
@@ -63,6 +67,11 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<pushRigidbody>();
     // enemy
     r.add<EnemyAIVexmor>();
+    r.add<VexmorSounds>();
+    r.add<VexmorFootstep>();
+    r.add<AnimationSpeed>();
+    r.add<EnemyEye>();
+    r.add<vexmorSeePlayerTrigger>();
 }
 
 }  // namespace game

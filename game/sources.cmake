@@ -9,7 +9,12 @@ set(VEXMOR_GAME_SOURCES
   game/days/SoundEffectsPlayerInBed.cpp
   game/days/VexmorGoneText.cpp
   game/days/startNewDay.cpp
+  game/enemy/AnimationSpeed.cpp
   game/enemy/EnemyAIVexmor.cpp
+  game/enemy/EnemyAIVexmorReactions.cpp
+  game/enemy/EnemyEye.cpp
+  game/enemy/VexmorFootstep.cpp
+  game/enemy/VexmorSounds.cpp
   game/frame/ButtonClicks.cpp
   game/frame/ByTypeName.cpp
   game/frame/Fade.cpp

@@ -8,6 +8,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "game/audio/Music.h"
+#include "game/enemy/VexmorFootstep.h"
+#include "game/enemy/VexmorSounds.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Tags.h"
@@ -58,6 +63,8 @@ void EnemyAIVexmor::describe(engine::Fields& f) {
 namespace {
 constexpr float kPatrolSpeed = 1.2f;
 constexpr float kPatrolPlayback = 0.9f;
+// The ground probe starts inside her own body, which lies on layer 10.
+constexpr std::uint32_t kGroundProbeMask = ~(1u << 10);
 
 struct ChaseValues {
     float speed, playback;
@@ -104,7 +111,232 @@ engine::ObjectRef EnemyAIVexmor::waypoint(int k) const {
     return k >= 1 && k <= 16 ? *navs[k - 1] : engine::ObjectRef();
 }
 
-void EnemyAIVexmor::fixedUpdate() {}
+void EnemyAIVexmor::fixedUpdate() {
+    const float dt = world().time().deltaTime;
+    teddyAlarm(dt);
+    if (!knockedOut()) updatePoseAndDistances();
+    if (playerGetCaught) {
+        if (playerFallDeath) {
+            setAgentSpeed(0);
+            crossFade("idle");
+        }
+    } else {
+        patrolAndSearch(dt);
+    }
+    captureTest();
+    if (!playerGetCaught && !knockedOut()) {
+        inspectHidingPlace(dt);
+        pursueNoise();
+        redirectToHidingPlace();
+        VexmorDecisions();
+    }
+    if (playerNearVexmor && !playerGetCaught && !playerHiding && playerPos) turnToward(playerPos->position());
+    if (vexmorInBastu) bastuCountdown();
+}
+
+void EnemyAIVexmor::teddyAlarm(float dt) {
+    auto* eye = engine::componentOn<engine::Renderer>(vexmorEyeColor);
+    auto* music = engine::componentOn<fadeUpDownTeddyMusic>(teddyMusicHolder);
+    if (playerHaveTeddy) {
+        if (eye) eye->material.color = {0.612f, 0, 0, 1};
+        vexmorEyeColorTimer = 0;
+        vexmorEyeColorTimerOn = true;
+        if (music) music->startFade = true;
+    } else if (vexmorEyeColorTimerOn) {
+        vexmorEyeColorTimer += dt;
+        if (vexmorEyeColorTimer > 7) {
+            vexmorEyeColorTimerOn = false;
+            vexmorEyeColorTimer = 0;
+            if (eye) eye->material.color = {0.588f, 0.588f, 0.588f, 1};
+            if (music) music->startFade = false;
+        }
+    }
+}
+
+void EnemyAIVexmor::updatePoseAndDistances() {
+    // She never tilts. Dropping x alone would leave a quaternion that is no
+    // longer a rotation, so it is made whole again.
+    engine::Quat r = object().rotation();
+    r.x = 0;
+    object().setRotation(r.normalized());
+    if (target) distanceWaypoint = engine::distance(target->position(), object().position());
+    if (playerPos && vexmorEye) distance = engine::distance(playerPos->position(), vexmorEye->position());
+}
+
+// Steps 4 to 13: everything that waits while a capture is under way.
+void EnemyAIVexmor::patrolAndSearch(float dt) {
+    if (!knockedOut() && !target) target = nav1;
+    watchdogAndKnockOut(dt);
+    movementClip();
+    destinationAndArrival();
+    waitAtStop(dt);
+    chaseStart();
+    loseThePlayer(dt);
+    search(dt);
+    groundProbe();
+}
+
+void EnemyAIVexmor::watchdogAndKnockOut(float dt) {
+    if (!chasing() && !vexmorLookUnderBed && !knockedOut()) {
+        safeTimer += dt;
+        if (safeTimer >= 60) {
+            safeTimer = 0;
+            if (!target || target->name != "Player") {
+                vexmorHearObject = false;
+                drawWaypoint();
+            }
+        }
+    }
+    if (hitByArrow && !ragdollSpawn) {
+        ragdollSpawn = true;
+        setAgentSpeed(0);
+        object().tag = "Untagged";
+        crossFade("arrowHit");
+        if (auto* anim = engine::componentOn<engine::Animation>(animationHolder))
+            if (auto* hit = anim->state("arrowHit")) hit->speed = 0.8f;
+        startRoutine(vexmorHitByArrow());
+    } else if (hitByGun && !ragdollSpawn) {
+        ragdollSpawn = true;
+        setAgentSpeed(0);
+        vexmorHitByGun();
+    }
+}
+
+void EnemyAIVexmor::movementClip() {
+    if (knockedOut() || vexmorLookUnderBed) return;
+    if (atRest()) {
+        if (!stopWalk) {
+            stopWalk = true;
+            if (!attackingPlayer && !huntPlayer) crossFade(vexmorHearObject ? "Look" : "idle");
+        }
+        return;
+    }
+    stopWalk = false;
+    if (!chasing() && !vexmorSeeDoor && !vexmorSeeLockedDoor && !droppingBeartrap) {
+        crossFade("Walk");
+        setWalkSpeed(kPatrolPlayback);
+        setAgentSpeed(kPatrolSpeed);
+    } else if (chasing() && seePlayer) {
+        crossFade("Walk");
+        setWalkSpeed(vexmorsAnimSpeed);
+        if (auto* agent = navComponent.get()) agent->stoppingDistance = 2;
+    }
+}
+
+void EnemyAIVexmor::destinationAndArrival() {
+    if (!target || vexmorLookUnderBed || knockedOut()) return;
+    if (auto* agent = navComponent.get()) agent->setDestination(target->position());
+    if (seePlayer || chasing() || VexmorSearching) return;
+    if (prisondoorClosed || distanceWaypoint < 4) {
+        if (waypointStart && !waypointStop) {
+            waypointStop = true;
+            waypointStart = false;
+            timer = 0;
+            if (target->name == "TempNavObjects(Clone)") {
+                startTimerSearch = VexmorSearching = true;
+                startRoutine(cleaning());
+            }
+        }
+    } else if (distanceWaypoint > 3 && !waypointStop) {
+        waypointStart = true;
+    }
+}
+
+void EnemyAIVexmor::waitAtStop(float dt) {
+    if (waypointStop && !knockedOut() && !startTimerSearch) timer += dt;
+    if (timer >= 10 && !vexmorLookUnderBed && !knockedOut()) {
+        waypointStop = false;
+        waypointStart = true;
+        timer = 0;
+        if (!chasing()) drawWaypoint();
+    }
+}
+
+void EnemyAIVexmor::chaseStart() {
+    if ((seePlayer || playerHaveTeddy) && !vexmorLookUnderBed && !knockedOut()) {
+        vexmorHearObject = false;
+        timerSee = 0;
+        safeTimer = 0;
+        if (!huntPlayer) {
+            huntPlayer = true;
+            if (!chasing()) {
+                vexmorIsFollow = true;
+                followPlayer();
+            }
+        }
+    }
+    if (chasing() && !knockedOut()) {
+        if (seePlayer) {
+            seePlayerTimer = false;
+            timerSee = 0;
+            safeTimer = 0;
+        } else {
+            seePlayerTimer = true;
+        }
+    }
+}
+
+void EnemyAIVexmor::loseThePlayer(float dt) {
+    if (!seePlayerTimer || knockedOut()) return;
+    timerSee += dt;
+    if (timerSee >= 5) {
+        seePlayerTimer = vexmorIsFollow = huntPlayer = false;
+        timerSee = 0;
+        safeTimer = 0;
+        startTimerSearch = VexmorSearching = true;
+    }
+}
+
+void EnemyAIVexmor::search(float dt) {
+    if (!startTimerSearch || vexmorLookUnderBed || knockedOut()) return;
+    if (VexmorSearching) {
+        setAgentSpeed(0);
+        if (atRest()) crossFade("Look");
+    }
+    timerSearch += dt;
+    if (timerSearch < 8) return;
+    crossFade(moving() ? "Walk" : "idle");
+    setWalkSpeed(kPatrolPlayback);
+    vexmorHearObject = false;
+    if (chasing()) return;
+    startTimerSearch = VexmorSearching = false;
+    timerSearch = 0;
+    if (!vexmorSeeDoor && !vexmorSeeLockedDoor) setAgentSpeed(kPatrolSpeed);
+    drawWaypoint();
+    startRoutine(dropBearTrap());
+    auto* voice = engine::componentOn<VexmorSounds>(vexmorSounds);
+    if (!voice) return;
+    if (playerInPrison && prisondoorClosed)
+        voice->vexmorSkrattar();
+    else
+        voice->startVexmorSound();
+}
+
+void EnemyAIVexmor::groundProbe() {
+    auto* physics = engine::PhysicsWorld::of(world());
+    if (!physics || !checkGround) return;
+    auto hit = physics->raycast(checkGround->position(), {0, -1, 0}, 5, kGroundProbeMask);
+    if (!hit) return;
+    auto* steps = engine::componentOn<VexmorFootstep>(animationHolder);
+    if (hit->object->name == "StairColliderC") {
+        if (!seeStairs) {
+            seeStairs = true;
+            attackDistance = 4.5f;
+        }
+    } else if (hit->object->name == "Golv" && seeStairs) {
+        seeStairs = false;
+        attackDistance = 4.0f;
+        if (steps) steps->walkGrus = false;
+    }
+    if (!steps) return;
+    if (hit->object->tag == "grus") steps->walkGrus = true;
+    if (hit->object->tag == "golv") steps->walkGrus = false;
+}
+
+void EnemyAIVexmor::drawWaypoint() {
+    number = static_cast<float>(world().random().rangeInclusive(1, 32));
+    newNav();
+}
 
 void EnemyAIVexmor::onTriggerStay(engine::Collider& other) {
     if (!isPlayer(other) || knockedOut() || playerHiding) return;
@@ -169,4 +401,145 @@ void EnemyAIVexmor::setWalkSpeed(float playback) {
 
 void EnemyAIVexmor::setAgentSpeed(float metresPerSecond) {
     if (auto* agent = navComponent.get()) agent->speed = metresPerSecond;
+}
+
+void EnemyAIVexmor::captureTest() {
+    // A player under a bed is left to the bed inspection: catching him here
+    // would start a capture that the under-bed end of day never finishes.
+    bool hidden = playerHidingInCoffin || playerHidingInCoffinBackyard || playerHidingInCar || playerHidingUnderBed;
+    if (distance < attackDistance && seePlayer && !vexmorLookUnderBed && !hidden && !knockedOut() && !playerInHole &&
+        !playerGetCaught) {
+        playerGetCaught = true;
+        attackingPlayer = true;
+        startRoutine(Playercaught());
+        if (playerPos) lookAt(playerPos->position());
+    }
+}
+
+void EnemyAIVexmor::inspectHidingPlace(float dt) {
+    bool* hiding[] = {&playerHidingUnderBed, &playerHidingInCoffin, &playerHidingInCoffinBackyard, &playerHidingInCar};
+    bool* flag = nullptr;
+    for (bool* h : hiding)
+        if (*h) {
+            flag = h;
+            break;
+        }
+    if (!(distanceWaypoint < 4 && chasing() && flag)) {
+        if (!flag && chasing()) followPlayer();
+        return;
+    }
+    bool underBed = flag == &playerHidingUnderBed;
+    if (underBed && !vexmorLookUnderBed && moving()) crossFade("idle");
+    setAgentSpeed(0);
+    facePlayerBed();
+    if (!underBed && moving()) crossFade("idle");
+    if (!vexmorLookUnderBed) timerBed += dt;
+    if (timerBed < 3 || !*flag) return;
+    if (auto* o = optionButton.get()) o->setActive(false);
+    timerBed = 0;
+    safeTimer = 0;
+    if (!underBed) {
+        if (auto* o = allBedButtons.get()) o->setActive(false);
+        startRoutine(Playercaught());
+        return;
+    }
+    crossFade("lookBed");
+    vexmorLookUnderBed = true;
+    if (auto* o = allBedButtons.get()) o->setActive(false);
+    const bool beds[] = {hidingUnderBed1, hidingUnderBed2, hidingUnderBed3};
+    const engine::ObjectRef* cams[] = {&bedCam1, &bedCam2, &bedCam3};
+    const engine::ObjectRef* sounds[] = {&soundHolder1, &soundHolder2, &soundHolder3};
+    const char* eyes[] = {"bedEyes", "bedEyes2", "bedEyes3"};
+    for (int i = 0; i < 3; ++i) {
+        if (!beds[i]) continue;
+        byTypeName::set(cams[i]->get(), eyes[i], "lookAtVexmor", "true");
+        if (!soundPlaying) {
+            soundPlaying = true;
+            byTypeName::call(sounds[i]->get(), "soundEffectsBeds", "playerCaught");
+        }
+    }
+    byTypeName::call(gameController.get(), "playerCaughtUnderBed", "EndDayUnderBed");
+    soundPlaying = false;
+}
+
+void EnemyAIVexmor::pursueNoise() {
+    if (!vexmorHearObject || seePlayer || chasing()) return;
+    engine::Object* current = world().find("TempNavObjects(Clone)");
+    target = current ? current->ref() : nav1;
+    if (!vexmorSeeDoor && !vexmorSeeLockedDoor) setAgentSpeed(vexmorsVarSpeed);
+    setWalkSpeed(vexmorsAnimSpeed);
+    droppingBeartrap = false;
+}
+
+void EnemyAIVexmor::redirectToHidingPlace() {
+    if (!seePlayer || !chasing()) return;
+    if (playerHidingUnderBed) {
+        if (hidingUnderBed1) target = bedtargetTemp1;
+        if (hidingUnderBed2) target = bedtargetTemp2;
+        if (hidingUnderBed3) target = bedtargetTemp3;
+        seePlayer = false;
+        if (auto* agent = navComponent.get()) agent->stoppingDistance = 2;
+        droppingBeartrap = false;
+    } else if (playerHidingInCoffin) {
+        target = coffintargetTemp4;
+    } else if (playerHidingInCoffinBackyard) {
+        target = coffintargetTempBY;
+    } else if (playerHidingInCar) {
+        target = cartargetTemp;
+    }
+}
+
+void EnemyAIVexmor::VexmorDecisions() {
+    if (knockedOut()) return;
+    if (chasing()) {
+        if (distance < 4)
+            facePlayer();
+        else if (distance > 6)
+            playerNearVexmor = false;
+    } else if (distance > 6 && target.get() != player.get() && !VexmorGonnaSmack) {
+        playerNearVexmor = false;
+    }
+}
+
+void EnemyAIVexmor::facePlayer() {
+    if (!knockedOut() && target) turnToward(target->position());
+}
+
+void EnemyAIVexmor::facePlayerBed() {
+    const std::pair<bool, const engine::ObjectRef*> places[] = {
+        {hidingUnderBed1, &bedtargetTemp1},   {hidingUnderBed2, &bedtargetTemp2}, {hidingUnderBed3, &bedtargetTemp3},
+        {hidingInCoffin4, &coffintargetTemp4}, {hidingInCoffinBY, &coffintargetTempBY}, {hidingInCar, &cartargetTemp}};
+    for (auto [set, point] : places) {
+        if (!set || !*point) continue;
+        engine::Vec3 p = (*point)->position();
+        engine::Vec3 before = p - object().position();
+        lookAt(p);
+        turnAlong(before);
+    }
+}
+
+void EnemyAIVexmor::turnToward(engine::Vec3 point) { turnAlong(point - object().position()); }
+
+void EnemyAIVexmor::turnAlong(engine::Vec3 direction) {
+    float step = speed * world().time().deltaTime;
+    engine::Vec3 forward = engine::rotateTowards(object().forward(), direction, step);
+    object().setRotation(engine::Quat::lookRotation(forward));
+}
+
+void EnemyAIVexmor::lookAt(engine::Vec3 point) {
+    engine::Vec3 d = point - object().position();
+    if (d.length() > 0) object().setRotation(engine::Quat::lookRotation(d));
+}
+
+engine::Routine EnemyAIVexmor::dropBearTrap() {
+    co_await engine::seconds(10);
+    if (chasing() || knockedOut() || vexmorInBastu) co_return;
+    setAgentSpeed(0);
+    droppingBeartrap = true;
+    co_await engine::seconds(1);
+    if (bearTrap && bearTrapSP) world().instantiate(bearTrap, bearTrapSP->position(), bearTrapSP->rotation());
+    co_await engine::seconds(1);
+    droppingBeartrap = false;
+    setAgentSpeed(kPatrolSpeed);
+    crossFade(moving() ? "Walk" : "idle");
 }

@@ -133,5 +133,25 @@ private:
     void setWalkSpeed(float playback);
     void setAgentSpeed(float metresPerSecond);
     void turnToward(engine::Vec3 point);
+    void turnAlong(engine::Vec3 direction);  ///< by at most speed x dt
+    void lookAt(engine::Vec3 point);         ///< at once
     engine::ObjectRef waypoint(int k) const;
+    void drawWaypoint();
+
+    // The per-step sequence, in its order.
+    void teddyAlarm(float dt);
+    void updatePoseAndDistances();
+    void patrolAndSearch(float dt);
+    void watchdogAndKnockOut(float dt);
+    void movementClip();
+    void destinationAndArrival();
+    void waitAtStop(float dt);
+    void chaseStart();
+    void loseThePlayer(float dt);
+    void search(float dt);
+    void groundProbe();
+    void captureTest();
+    void inspectHidingPlace(float dt);
+    void pursueNoise();
+    void redirectToHidingPlace();
 };

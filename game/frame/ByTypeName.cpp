@@ -16,4 +16,10 @@ bool set(engine::Object* object, const char* type, const char* field, const std:
     return c && engine::writeField(*c, field, value, why);
 }
 
+bool isSet(engine::Object* object, const char* type, const char* field) {
+    engine::Behaviour* c = object ? object->getComponent(type) : nullptr;
+    auto text = c ? engine::readField(*c, field) : std::nullopt;
+    return text && *text == "true";
+}
+
 }  // namespace byTypeName

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "game/frame/RandomClip.h"
 #include "game/player/HeadBob.h"
 
 void Footsteps::describe(engine::Fields& f) {
@@ -34,8 +35,6 @@ void Footsteps::stopwalk() {
 
 void Footsteps::step() {
     if (!isWalking) return;
-    const auto& clips = walkGrus ? footstepGrus : footstepConcrete;
-    if (clips.empty()) return;
-    int i = world().random().range(0, static_cast<int>(clips.size()));
-    if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(clips[static_cast<std::size_t>(i)], 1);
+    const std::string* clip = randomClip(walkGrus ? footstepGrus : footstepConcrete, world().random());
+    if (auto* source = object().getComponent<engine::AudioSource>(); source && clip) source->playOneShot(*clip, 1);
 }

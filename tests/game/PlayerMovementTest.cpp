@@ -102,16 +102,21 @@ TEST(PlayerMovement, SwipesTurnTheBodyAndPitchTheHeadWithinEightyDegrees) {
 TEST(PlayerMovement, FootstepsFollowTheSurfaceUnderHisFeet) {
     Walking w;
     auto& audio = *w.rt.nullAudio();
+    // She walks too: only the steps heard from his own head count.
+    auto lastStep = [&audio] {
+        for (auto it = audio.played.rbegin(); it != audio.played.rend(); ++it)
+            if (it->source == "Player/Head/Main Camera") return it->clip;
+        return std::string("(none)");
+    };
     w.stick(0, 1);
     w.world.run(1);
     EXPECT_FALSE(w.steps().walkGrus);
-    ASSERT_FALSE(audio.played.empty());
-    EXPECT_EQ(audio.played.back().clip.rfind("stepFloor", 0), 0u) << audio.played.back().clip;
+    EXPECT_EQ(lastStep().rfind("stepFloor", 0), 0u) << lastStep();
 
     w.player().setPosition(w.world.find("Grus")->position() + Vec3{0, 0.1f, 0});
     w.world.run(1);
     EXPECT_TRUE(w.steps().walkGrus);
-    EXPECT_EQ(audio.played.back().clip.rfind("stepGravel", 0), 0u) << audio.played.back().clip;
+    EXPECT_EQ(lastStep().rfind("stepGravel", 0), 0u) << lastStep();
 }
 
 TEST(PlayerMovement, TheHurtClipKeepsTheHeadBobFromStartingOrStopping) {

@@ -208,6 +208,19 @@ Samples playerCaught(Rng& rng, int) {
 
 Samples enemyScream(Rng& rng, int) { return screech(rng, 1.8, 280, 520, 380, 3); }
 
+// A low moan: the same voice, slow and barely driven.
+Samples enemyMoan(Rng& rng, int) { return screech(rng, 2.2, 180, 240, 150, 1.2); }
+
+// Five falling barks, a breath apart.
+Samples enemyLaugh(Rng& rng, int) {
+    Samples out(samplesFor(1.8));
+    for (int k = 0; k < 5; ++k) {
+        double hz = 420 - 35 * k;
+        mixInto(out, screech(rng, 0.22, hz, hz * 1.15, hz * 0.9, 2.5), samplesFor(0.3 * k));
+    }
+    return out;
+}
+
 // In through the teeth, then out with a growl.
 Samples enemyBreath(Rng& rng, int) {
     int n = samplesFor(2.4);
@@ -336,6 +349,8 @@ constexpr SoundDef kSounds[] = {
     {"enemyStep4", enemyStep, 4, 0.9, false},
     {"enemyScream", enemyScream, 0, 0.95, false},
     {"enemyBreath", enemyBreath, 0, 0.8, false},
+    {"enemyMoan", enemyMoan, 0, 0.85, false},
+    {"enemyLaugh", enemyLaugh, 0, 0.9, false},
 };
 
 }  // namespace
