@@ -154,11 +154,10 @@ void EnemyAIVexmor::teddyAlarm(float dt) {
 }
 
 void EnemyAIVexmor::updatePoseAndDistances() {
-    // She never tilts. Dropping x alone would leave a quaternion that is no
-    // longer a rotation, so it is made whole again.
-    engine::Quat r = object().rotation();
-    r.x = 0;
-    object().setRotation(r.normalized());
+    // She never tilts forward or back. The pitch is dropped through the
+    // angles: zeroing one quaternion part would leave no rotation at all.
+    engine::Vec3 angles = object().eulerAngles();
+    if (angles.x != 0) object().setEulerAngles({0, angles.y, angles.z});
     if (target) distanceWaypoint = engine::distance(target->position(), object().position());
     if (playerPos && vexmorEye) distance = engine::distance(playerPos->position(), vexmorEye->position());
 }

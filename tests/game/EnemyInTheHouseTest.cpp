@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "game/enemy/EnemyAIVexmor.h"
+#include "tests/game/GameFixture.h"
+
+using engine::Vec3;
+
+namespace {
+
+// The house after the first morning, on a chosen difficulty.
+struct Awake : House {
+    explicit Awake(int difficulty) : House(engine::SettingsStore::inMemory()) {
+        world.settings().setInt("DiffData", difficulty);
+        load();
+        world.run(20);
+    }
+    EnemyAIVexmor& brain() { return component<EnemyAIVexmor>("VexmorParent"); }
+    engine::Object& enemy() { return *world.find("VexmorParent"); }
+    engine::Object& player() { return *world.find("Player"); }
+    // Holds her still, looking along +x from `at`, so only her eyes work.
+    void freezeHerAt(Vec3 at) {
+        brain().setEnabled(false);
+        enemy().setPosition(at);
+        enemy().setEulerAngles({0, 90, 0});
+        world.run(0.1);
+    }
+    bool seesPlayerAt(Vec3 feet) {
+        brain().seePlayer = false;
+        player().setPosition(feet);
+        world.run(0.2);
+        return brain().seePlayer;
+    }
+};
+
+const char* kDifficulties[] = {"Normal", "Easy", "Hard", "Extreme"};
+
+}  // namespace
+
+TEST(EnemyInTheHouse, PatrolsFromWaypointToWaypointAndWaitsAboutTenSecondsAtAStop) {
+    for (int d = 0; d < 4; ++d) {
+        SCOPED_TRACE(kDifficulties[d]);
+        Awake h(d);
+        ASSERT_TRUE(h.brain().enabled()) << "the morning wakes her";
+        h.player().setActive(false);  // out of her sight, so she only patrols
+        Vec3 start = h.enemy().position();
+        double stopBegan = -1, longestStop = 0;
+        for (int i = 0; i < 900; ++i) {
+            h.world.run(0.1);
+            ASSERT_TRUE(h.brain().target);
+            EXPECT_EQ(h.brain().target->name.rfind("Nav", 0), 0u) << h.brain().target->name;
+            double now = h.world.time().time;
+            if (h.brain().waypointStop && stopBegan < 0) stopBegan = now;
+            if (!h.brain().waypointStop && stopBegan >= 0) {
+                longestStop = std::max(longestStop, now - stopBegan);
+                stopBegan = -1;
+            }
+        }
+        EXPECT_GT(engine::distance(h.enemy().position(), start), 1) << "she has walked";
+        EXPECT_NEAR(longestStop, 10, 0.15);
+    }
+}
+
+TEST(EnemyInTheHouse, SeesThePlayerInViewWithinTheRangeOfTheDifficulty) {
+    struct Case {
+        int difficulty;
+        bool at10, at20;
+    };
+    // Squared ranges 700 / 200 / 800 / 800: twenty metres is beyond Easy's.
+    for (Case c : {Case{0, true, true}, {1, true, false}, {2, true, true}, {3, true, true}}) {
+        SCOPED_TRACE(kDifficulties[c.difficulty]);
+        Awake h(c.difficulty);
+        h.freezeHerAt({0, 0, 14});  // the yard, open gravel to the east
+        Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
+        EXPECT_EQ(h.seesPlayerAt({eye.x + 10, 0.05f, 14}), c.at10);
+        EXPECT_EQ(h.seesPlayerAt({eye.x + 20, 0.05f, 14}), c.at20);
+        EXPECT_FALSE(h.seesPlayerAt({eye.x - 5, 0.05f, 14})) << "behind her";
+    }
+}
+
+TEST(EnemyInTheHouse, DoesNotSeeThroughAWall) {
+    Awake h(2);
+    h.freezeHerAt({1, 0, 4.5f});  // the first bedroom, facing the hall wall
+    EXPECT_TRUE(h.seesPlayerAt({5, 0.05f, 4.5f})) << "on her side of the wall";
+    EXPECT_FALSE(h.seesPlayerAt({8, 0.05f, 4.5f})) << "in the hall behind it";
+}
+
+TEST(EnemyInTheHouse, ChasesASeenPlayerAtTheChaseSpeedAndCatchesHimUpClose) {
+    Awake h(0);
+    h.freezeHerAt({0, 0, 14});
+    h.brain().setEnabled(true);
+    h.player().setPosition({9, 0.05f, 14});
+    h.world.run(0.3);
+    EXPECT_TRUE(h.brain().vexmorIsFollow);
+    EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, 4.3f);
+    double t0 = h.world.time().time;
+    while (!h.brain().playerGetCaught && h.world.time().time - t0 < 5) h.world.run(0.05);
+    EXPECT_TRUE(h.brain().playerGetCaught) << "she reached him";
+    EXPECT_LT(h.brain().distance, h.brain().attackDistance);
+}
