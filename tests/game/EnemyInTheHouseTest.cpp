@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "tests/game/GameFixture.h"
@@ -60,6 +61,10 @@ TEST(EnemyInTheHouse, PatrolsFromWaypointToWaypointAndWaitsAboutTenSecondsAtASto
         }
         EXPECT_GT(engine::distance(h.enemy().position(), start), 1) << "she has walked";
         EXPECT_NEAR(longestStop, 10, 0.15);
+        int footfalls = 0;
+        for (const auto& sound : h.rt.nullAudio()->played)
+            footfalls += sound.source == "VexmorParent/VexmorBody" && sound.clip.rfind("enemyStep", 0) == 0;
+        EXPECT_GT(footfalls, 20) << "her walking clip calls her footfalls";
     }
 }
 
