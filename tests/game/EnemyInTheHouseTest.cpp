@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/enemy/VexmorFootstep.h"
 #include "tests/game/GameFixture.h"
 
 using engine::Vec3;
@@ -104,4 +105,51 @@ TEST(EnemyInTheHouse, ChasesASeenPlayerAtTheChaseSpeedAndCatchesHimUpClose) {
     while (!h.brain().playerGetCaught && h.world.time().time - t0 < 5) h.world.run(0.05);
     EXPECT_TRUE(h.brain().playerGetCaught) << "she reached him";
     EXPECT_LT(h.brain().distance, h.brain().attackDistance);
+}
+
+TEST(EnemyInTheHouse, TheGroundUnderHerSetsTheCaptureDistanceAndHerFootfalls) {
+    Awake h(0);
+    h.player().setActive(false);
+    auto& steps = h.component<VexmorFootstep>("VexmorParent/VexmorBody");
+    struct Case {
+        const char* where;
+        Vec3 at;
+        float attackDistance;
+        bool gravel;
+    };
+    const Case walk[] = {
+        {"on the stairs", {9.8f, 1.6f, 4.25f}, 4.5f, false},
+        {"back in the hall", {8, 0, 8}, 4.0f, false},
+        {"out on the gravel", {0, 0, 14}, 4.0f, true},
+    };
+    for (const Case& c : walk) {
+        SCOPED_TRACE(c.where);
+        h.enemy().setPosition(c.at);
+        h.world.run(0.1);
+        EXPECT_FLOAT_EQ(h.brain().attackDistance, c.attackDistance);
+        EXPECT_EQ(steps.walkGrus, c.gravel);
+    }
+}
+
+TEST(EnemyInTheHouse, EndsASearchWithAVoiceLineOrALaughLeftWhereSheStood) {
+    for (bool prisoner : {false, true}) {
+        SCOPED_TRACE(prisoner ? "the player locked in the cell" : "the player free");
+        Awake h(0);
+        h.player().setActive(false);
+        auto& audio = *h.rt.nullAudio();
+        h.brain().playerInPrison = h.brain().prisondoorClosed = prisoner;
+        h.brain().startTimerSearch = h.brain().VexmorSearching = true;
+        h.brain().timerSearch = 7.9f;
+        std::size_t before = audio.played.size();
+        h.world.run(0.2);
+        Vec3 stood = h.world.findAny("VexmorParent/VexmorSounds")->position();
+        bool laugh = false, line = false;
+        for (std::size_t i = before; i < audio.played.size(); ++i) {
+            const auto& s = audio.played[i];
+            laugh |= s.clip == "enemyLaugh" && s.source.empty() && engine::distance(s.position, stood) < 0.5f;
+            line |= s.source == "VexmorParent/VexmorSounds";
+        }
+        EXPECT_EQ(laugh, prisoner);
+        EXPECT_EQ(line, !prisoner);
+    }
 }
