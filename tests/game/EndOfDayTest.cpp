@@ -81,15 +81,19 @@ struct Day {
     void run(double s) { h.world.run(s); }
     void frame() { h.world.frame(engine::World::kHeadlessFrame); }
 
-    /// What a hiding place does when the player dives under bed 1.
-    void hideUnderBed1() {
-        obj("HUD/AllBedButtons/BedButton1").setActive(true);
-        h.component<bedButton>("HUD/AllBedButtons/BedButton1").PlayerHiding = true;
-        obj("Player").setActive(false);
-        obj("House/Bedroom1/Bed1/UnderBed1").setActive(true);
+    /// What a hiding place does when the player goes in: its button says so, the controls go.
+    template <class Button>
+    void hideWith(const char* button) {
+        obj(button).setActive(true);
+        h.component<Button>(button).PlayerHiding = true;
         for (const char* off : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/ActionButtons/DropButtonHolder",
                                 "HUD/ActionButtons/ShootButtonHolder", "HUD/ActionButtons/ShootGunButtonHolder"})
             obj(off).setActive(false);
+    }
+    void hideUnderBed1() {
+        hideWith<bedButton>("HUD/AllBedButtons/BedButton1");
+        obj("Player").setActive(false);
+        obj("House/Bedroom1/Bed1/UnderBed1").setActive(true);
         brain.playerHidingUnderBed = brain.hidingUnderBed1 = true;
     }
     /// What the enemy does when she has looked under the bed: she asks at every step she stays.
@@ -227,10 +231,14 @@ TEST(EndOfDay, ThePlayerCanMoveAgainAfterACaptureInTheOpenAndUnderABed) {
             EXPECT_FALSE(d.h.component<bedButton>("HUD/AllBedButtons/BedButton1").PlayerHiding);
             EXPECT_FALSE(d.brain.vexmorLookUnderBed || d.brain.playerHidingUnderBed || d.brain.hidingUnderBed1);
         } else {
+            // Found in the coffin: she pulls him out and hands him over.
+            d.hideWith<coffinButton>("HUD/AllBedButtons/CoffinButton1");
             d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
             d.run(0.5);
             EXPECT_FALSE(walks(d)) << "frozen while she holds him";
             d.run(kDayEnd);
+            EXPECT_FALSE(d.h.component<coffinButton>("HUD/AllBedButtons/CoffinButton1").PlayerHiding);
+            EXPECT_FALSE(d.active("HUD/AllBedButtons/CoffinButton1"));
         }
         EXPECT_EQ(d.days.daysCounter, 2) << "one day, though the enemy asked every step";
         EXPECT_FALSE(d.hands.dropObject) << "the hands are ready for the next day";
