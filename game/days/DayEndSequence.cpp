@@ -53,6 +53,12 @@ void DayEndSequence::beartrapDestroy() {
     for (engine::Object* trap : world().findAllWithTag("BearTrapActivated")) world().destroy(trap);
 }
 
+bool DayEndSequence::aDayEndRuns() const {
+    for (const auto& c : object().components())
+        if (auto* end = dynamic_cast<const DayEndSequence*>(c.get()); end && end->running()) return true;
+    return false;
+}
+
 engine::RoutineHandle DayEndSequence::fadeBlack(float from, float to, float speed) {
     return startRoutine(fadeAlpha(world(), blackScreen, from, to, speed));
 }

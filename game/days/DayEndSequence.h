@@ -40,8 +40,12 @@ public:
 
     /// Removes every sprung bear trap.
     void beartrapDestroy();
+    /// This end of the day is under way.
+    virtual bool running() const = 0;
 
 protected:
+    /// One day ends once: an end already under way here turns any other start away.
+    bool aDayEndRuns() const;
     engine::RoutineHandle fadeBlack(float from, float to, float speed);
     /// Points playerStop and playerStopscript at the main camera and levels its pitch.
     void findLookControl();

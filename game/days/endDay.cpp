@@ -45,7 +45,7 @@ void endDay::showInterstitial() {
 
 engine::Routine endDay::EndDay() {
     std::clog << "player dead!!!!\n";
-    if (enDayStart) co_return;
+    if (aDayEndRuns()) co_return;
     byTypeName::set(soundHolder2.get(), "backgroundSound", "fadeDown", "true");
     enDayStart = true;
     co_await engine::seconds(2);

@@ -20,8 +20,9 @@ public:
     const char* typeName() const override { return "endDay"; }
     void describe(engine::Fields& f) override;
 
-    /// The end-of-day routine; does nothing while one is already running.
+    /// The end-of-day routine; does nothing while a day is already ending.
     engine::Routine EndDay();
+    bool running() const override { return enDayStart; }
 
 private:
     void unfreezePlayer();

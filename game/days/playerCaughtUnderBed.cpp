@@ -23,7 +23,7 @@ void playerCaughtUnderBed::describe(engine::Fields& f) {
 
 void playerCaughtUnderBed::EndDayUnderBed() {
     // The enemy asks again at every step she stays at the bed.
-    if (!running()) m_running = startRoutine(underBedSequence());
+    if (!aDayEndRuns()) m_running = startRoutine(underBedSequence());
 }
 
 engine::Routine playerCaughtUnderBed::underBedSequence() {

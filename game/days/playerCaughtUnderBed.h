@@ -15,9 +15,9 @@ public:
     const char* typeName() const override { return "playerCaughtUnderBed"; }
     void describe(engine::Fields& f) override;
 
-    /// Starts the sequence here unless it is already running.
+    /// Starts the sequence here unless a day is already ending.
     void EndDayUnderBed();
-    bool running() const { return m_running.running(); }
+    bool running() const override { return m_running.running(); }
 
 private:
     engine::Routine underBedSequence();

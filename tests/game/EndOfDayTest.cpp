@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -181,6 +183,24 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
     EXPECT_EQ(d.days.daysCounter, 2) << "later starts of EndDay found it running and did nothing";
     EXPECT_TRUE(d.active("Player"));
     EXPECT_TRUE(d.brain.enabled());
+}
+
+TEST(EndOfDay, AnEndOfDayUnderWayTurnsTheOtherKindAway) {
+    for (bool underBedFirst : {true, false}) {
+        SCOPED_TRACE(underBedFirst ? "under the bed first" : "in the open first");
+        Day d;
+        std::function<void()> startUnderBed = [&] {
+            engine::callMethod(d.h.component<playerCaughtUnderBed>("GameController"), "EndDayUnderBed");
+        };
+        std::function<void()> startInTheOpen = [&] {
+            engine::callMethod(d.h.component<endDay>("GameController"), "EndDay");
+        };
+        (underBedFirst ? startUnderBed : startInTheOpen)();
+        d.run(1);
+        (underBedFirst ? startInTheOpen : startUnderBed)();
+        d.run(kDayEnd + kNextMorning);
+        EXPECT_EQ(d.days.daysCounter, 2);
+    }
 }
 
 TEST(EndOfDay, TheResetClosesEveryListedDoorAndDrawer) {
