@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
@@ -171,6 +173,11 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
     EXPECT_FALSE(end.enDayStart) << "the sequence is over";
     EXPECT_EQ(d.days.daysCounter, 2);
     EXPECT_EQ(ads.interstitials, 1) << "one interstitial counted per end of day";
+    auto& audio = *d.h.rt.nullAudio();
+    EXPECT_EQ(std::count_if(audio.played.begin(), audio.played.end(),
+                            [](const engine::SoundPlayed& p) { return p.clip == "playerCaught"; }),
+              1)
+        << "one capture sound for all the beats of the capture";
     EXPECT_EQ(d.tidy.cleanUps, 1);
     EXPECT_FALSE(d.active("Player"));
     expectNear(d.obj("Player").position(), d.obj("Markers/PlayerStartPos").position(), "player in bed");
