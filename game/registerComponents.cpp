@@ -22,6 +22,13 @@
 #include "game/player/Footsteps.h"
 #include "game/player/InputController.h"
 #include "game/player/pushRigidbody.h"
+#include "game/days/DestroyTimers.h"
+#include "game/days/endDay.h"
+#include "game/days/playerCaught.h"
+#include "game/days/playerCaughtUnderBed.h"
+#include "game/days/resetDay.h"
+#include "game/days/vexmorRestart.h"
+#include "game/player/HideButtons.h"
 
 namespace game {
 
@@ -72,6 +79,21 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<AnimationSpeed>();
     r.add<EnemyEye>();
     r.add<vexmorSeePlayerTrigger>();
+    // capture, end of day and the reset between days
+    r.add<playerCaught>();
+    r.add<endDay>();
+    r.add<playerCaughtUnderBed>();
+    r.add<resetDay>();
+    r.add<vexmorRestart>();
+    r.add<destroyTempNav>();
+    r.add<destroyObjects>();
+    r.add<destroyInSeconds>();
+    r.add<bedButton>();
+    r.add<bedButton2>();
+    r.add<bedButton3>();
+    r.add<coffinButton>();
+    r.add<coffinButtonBackyard>();
+    r.add<insideCarButton>();
 }
 
 }  // namespace game

@@ -26,6 +26,15 @@ set(VEXMOR_GAME_SOURCES
   game/player/Footsteps.cpp
   game/player/InputController.cpp
   game/player/pushRigidbody.cpp
+  game/days/DayEndSequence.cpp
+  game/days/DestroyTimers.cpp
+  game/days/endDay.cpp
+  game/days/playerCaught.cpp
+  game/days/playerCaughtUnderBed.cpp
+  game/days/resetDay.cpp
+  game/days/vexmorRestart.cpp
+  game/player/HideButtons.cpp
+  game/player/LookControl.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

@@ -30,7 +30,10 @@ void NavMeshAgent::onEnable() {
     if (auto* nav = world().system<NavMeshSystem>()) nav->attach(*this);
 }
 
+// Switched off, an agent forgets its path: switched on again it stands
+// where it is until it is given a new destination.
 void NavMeshAgent::onDisable() {
+    resetPath();
     if (m_system) m_system->detach(*this);
 }
 

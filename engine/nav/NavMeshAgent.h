@@ -11,6 +11,7 @@ class NavMeshSystem;
 /// Moving the object from code re-places the agent there, on the nearest
 /// walkable point within 2 m, as does enabling the component or activating
 /// the object; so nothing else (physics, clips) should move it every step.
+/// Disabling it or deactivating its object forgets the destination.
 /// Off the mesh it waits where it is until moved near it.
 class NavMeshAgent : public Behaviour {
 public:

@@ -524,25 +524,28 @@ TEST(NavMeshAgent, TurnsNoFasterThanItsAngularSpeed) {
     EXPECT_LT(a->object().forward().z, -0.99f) << "faces its way in the end";
 }
 
-TEST(NavMeshAgent, MovedOrReenabledAgentsGoOnFromTheirNewPlace) {
+TEST(NavMeshAgent, MovedAgentsGoOnFromTheirNewPlaceAndSwitchedOffOnesForgetTheirPath) {
     struct Case {
         const char* name;
         std::function<void(NavMeshAgent&, Vec3)> move;
+        bool keepsDestination;
     };
     const Case cases[] = {
-        {"moved by code", [](NavMeshAgent& a, Vec3 to) { a.object().setPosition(to); }},
+        {"moved by code", [](NavMeshAgent& a, Vec3 to) { a.object().setPosition(to); }, true},
         {"moved while disabled",
          [](NavMeshAgent& a, Vec3 to) {
              a.setEnabled(false);
              a.object().setPosition(to);
              a.setEnabled(true);
-         }},
+         },
+         false},
         {"moved while its object was inactive",
          [](NavMeshAgent& a, Vec3 to) {
              a.object().setActive(false);
              a.object().setPosition(to);
              a.object().setActive(true);
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -562,8 +565,13 @@ TEST(NavMeshAgent, MovedOrReenabledAgentsGoOnFromTheirNewPlace) {
         Vec3 p = a->object().position();
         EXPECT_LT(flatDistance(p, jump), 0.2f) << "not pulled back to where it was";
         EXPECT_NEAR(p.y, kTop, 0.1f) << "stands on the mesh";
+        EXPECT_EQ(a->hasDestination(), c.keepsDestination);
         w.steps(400);
-        EXPECT_LT(flatDistance(a->object().position(), goal), 0.1f) << "reaches the old destination round the wall";
+        Vec3 end = a->object().position();
+        if (c.keepsDestination)
+            EXPECT_LT(flatDistance(end, goal), 0.1f) << "reaches the old destination round the wall";
+        else
+            EXPECT_LT(flatDistance(end, jump), 0.2f) << "stays where it was put";
     }
 }
 
