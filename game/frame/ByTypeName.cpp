@@ -16,4 +16,9 @@ bool set(engine::Object* object, const char* type, const char* field, const std:
     return c && engine::writeField(*c, field, value, why);
 }
 
+bool flag(engine::Object* object, const char* type, const char* field) {
+    engine::Behaviour* c = object ? object->getComponent(type) : nullptr;
+    return c && engine::readField(*c, field) == "true";
+}
+
 }  // namespace byTypeName
