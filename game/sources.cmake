@@ -10,6 +10,14 @@ set(VEXMOR_GAME_SOURCES
   game/days/VexmorGoneText.cpp
   game/days/startNewDay.cpp
   game/enemy/EnemyAIVexmor.cpp
+  game/enemy/EnemyAIVexmorReactions.cpp
+  game/enemy/BastuTrigger.cpp
+  game/enemy/BearTrap.cpp
+  game/enemy/RagdollFade.cpp
+  game/enemy/SaunaSteamTriggers.cpp
+  game/enemy/furnitureControlls.cpp
+  game/enemy/stopVexmor.cpp
+  game/enemy/vexmorClosePrisondoor.cpp
   game/frame/ButtonClicks.cpp
   game/frame/ByTypeName.cpp
   game/frame/Fade.cpp
