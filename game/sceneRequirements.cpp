@@ -21,6 +21,14 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         r.uniqueNames.push_back("StairColliderC");
         r.names.push_back("Golv");
         r.tags.push_back("resetfloor");
+        // The enemy's reactions: the planks she tears down, the rig a bear trap freezes, the furniture she tidies.
+        for (const char* name : {"PlankaVind", "PlankaVind2", "PlankaVind3", "CameraShakeAnim", "PlayerHukarSigButton",
+                                 "LitetBordVR", "LampaVR", "TavlaVR", "RumBVTavla", "RumBVLampa", "LjusstakeHall",
+                                 "LjusstakeHall2", "LjusstakeCellar", "LitenTavla1", "LitenTavla2", "LitenTavla3",
+                                 "TavlaSR1", "ChairSR1", "Galge", "LampaSR2", "LitetBordSR3", "TavlaSR3", "TavlaKitchen",
+                                 "Tallrik1", "Tallrik2", "Tallrik3", "GallerDoor", "WoodenBox", "Pedistal", "ManikinDoll",
+                                 "MetalCanOuthouse"})
+            r.uniqueNames.push_back(name);
     }
     return r;
 }
