@@ -5,6 +5,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/Walk.h"
 
 using engine::SettingsStore;
 
@@ -36,17 +37,8 @@ struct Sauna {
         h.world.frame(kStep);
         e->bastuCountdown();
     }
-    // She walks there at a brisk pace, as the agent would move her.
-    void moveHer(engine::Vec3 to) { walk(h.world.findAny("VexmorParent"), to); }
-    void walk(engine::Object* who, engine::Vec3 to) {
-        engine::Vec3 from = who->position();
-        const int steps = 20;
-        for (int i = 1; i <= steps; ++i) {
-            who->setPosition(from + (to - from) * (static_cast<float>(i) / steps));
-            step();
-        }
-        step();
-    }
+    void moveHer(engine::Vec3 to) { walk(*h.world.findAny("VexmorParent"), to); }
+    void walk(engine::Object& who, engine::Vec3 to) { ::walk(h.world, who, to, [this] { e->bastuCountdown(); }); }
     bool doorOpening() { return door->getComponent<engine::Animation>()->isPlaying("InnerdoorOpen"); }
 };
 }  // namespace
@@ -157,10 +149,10 @@ TEST(Sauna, ThePlayerHidesInsideAndLetsTheSteamOutOrStopsItByTheDoor) {
     Sauna s;
     engine::Object* player = s.h.world.findAny("Player");
     auto* steam = s.h.world.findAny("Sauna/BastuSteam")->getComponent<engine::ParticleEmitter>();
-    s.walk(player, {0, 0, -1});
+    s.walk(*player, {0, 0, -1});
     EXPECT_TRUE(steam->emitting);
     EXPECT_TRUE(s.e->playerHiding);
-    s.walk(player, {0, 0, -3});
+    s.walk(*player, {0, 0, -3});
     EXPECT_FALSE(steam->emitting);
     EXPECT_FALSE(s.e->playerHiding);
 }
