@@ -4,26 +4,18 @@
 #include "game/enemy/BearTrap.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/player/FPSControllerNEW.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/AfterFirstMorning.h"
 #include "tests/game/StandIn.h"
 
-using engine::SettingsStore;
-
 namespace {
-constexpr double kFirstMorning = 20;
 const engine::Vec3 kTrapSpot{4.5f, 0, 4.5f};  // the first bedroom floor, clear of the player
 constexpr const char* kMarker = "TempNavObjects(Clone)";
 constexpr const char* kOldMarker = "TempNavObjects(Clone)Old";
 
-struct TrapHouse {
-    House h{SettingsStore::inMemory()};
-    EnemyAIVexmor* e = nullptr;
+struct TrapHouse : AfterFirstMorning {
     StandIn* overlay = nullptr;
 
     TrapHouse() {
-        h.load();
-        h.world.run(kFirstMorning);
-        e = &h.component<EnemyAIVexmor>("VexmorParent");
         overlay = &StandIn::on(*h.world.findAny("GameController"), "playerInBeartrap", {}, {"playerStuck"});
     }
     BearTrap& lay(engine::Vec3 at) {

@@ -3,28 +3,19 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/AfterFirstMorning.h"
 #include "tests/game/StandIn.h"
 
-using engine::SettingsStore;
-
 namespace {
-constexpr double kFirstMorning = 20;  // the brain is on and the player up from here
-
 enum class Hiding { None, UnderBed, HouseCoffin, BackyardCoffin, Car, KnockedOut, InHole };
 
 // The house after its first morning, with stand-ins for the end of the day.
-struct CaughtHouse {
-    House h{SettingsStore::inMemory()};
-    EnemyAIVexmor* e = nullptr;
+struct CaughtHouse : AfterFirstMorning {
     engine::Object* player = nullptr;
     StandIn* crawl = nullptr;
     StandIn* controller = nullptr;
 
     CaughtHouse() {
-        h.load();
-        h.world.run(kFirstMorning);
-        e = &h.component<EnemyAIVexmor>("VexmorParent");
         player = h.world.findAny("Player");
         StandIn::on(*player, "playerCaught", {"startFOV", "vexmorTakePlayer"});
         crawl = &StandIn::on(*h.world.findAny("HUD/CrouchButtonParent/PlayerHukarSigButton"), "playerCrawl", {},

@@ -6,23 +6,16 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/RagdollFade.h"
 #include "game/frame/ByTypeName.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/AfterFirstMorning.h"
 #include "tests/game/StandIn.h"
 
 using engine::SettingsStore;
 
 namespace {
-constexpr double kFirstMorning = 20;
-
-struct KnockOutHouse {
-    House h;
-    EnemyAIVexmor* e = nullptr;
+struct KnockOutHouse : AfterFirstMorning {
     engine::Object* controller = nullptr;
 
-    explicit KnockOutHouse(int difficulty) : h(settingsWith(difficulty)) {
-        h.load();
-        h.world.run(kFirstMorning);
-        e = &h.component<EnemyAIVexmor>("VexmorParent");
+    explicit KnockOutHouse(int difficulty) : AfterFirstMorning(settingsWith(difficulty)) {
         controller = h.world.findAny("GameController");
         StandIn::on(*controller, "vexmorRestart", {"startTimer", "playerFallDead"});
         StandIn::on(*controller, "playerDead", {"endSceneRunning"});
