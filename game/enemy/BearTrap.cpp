@@ -121,7 +121,7 @@ void BearTrap::snap(float secondsLeft) {
 }
 
 void BearTrap::catchPlayer() {
-    snap(timer);
+    snap(timer);  // while it holds him it no longer counts down, so the time left does not matter
     playerStuck = true;
     if (auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder)) steps->stopwalk();
     if (auto* cc = engine::componentOn<engine::CharacterController>(player)) cc->setHeight(2.31f);

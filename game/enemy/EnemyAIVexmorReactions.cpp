@@ -21,12 +21,13 @@ struct HidingPlace {
     engine::ObjectRef EnemyAIVexmor::* view;
     engine::ObjectRef EnemyAIVexmor::* lid;  // nullptr: the car has none to throw open
     float lidAngle;                          // degrees about the lid's hinge
+    const char* outSound;                    // sound-bank operation, or nullptr
 };
 const HidingPlace kHouseCoffin{&EnemyAIVexmor::PlayerCoffinPos, &EnemyAIVexmor::coffinHead1,
-                               &EnemyAIVexmor::coffinLock, -153.846f};
+                               &EnemyAIVexmor::coffinLock, -153.846f, nullptr};
 const HidingPlace kBackyardCoffin{&EnemyAIVexmor::PlayerCoffinBYPos, &EnemyAIVexmor::coffinHead2,
-                                  &EnemyAIVexmor::coffinLockBY, 165.669f};
-const HidingPlace kCar{&EnemyAIVexmor::PlayerCarPos, &EnemyAIVexmor::carHead, nullptr, 0};
+                                  &EnemyAIVexmor::coffinLockBY, 165.669f, nullptr};
+const HidingPlace kCar{&EnemyAIVexmor::PlayerCarPos, &EnemyAIVexmor::carHead, nullptr, 0, "CarOut"};
 
 const HidingPlace* hidingPlaceOf(const EnemyAIVexmor& e) {
     if (e.playerHidingInCoffin) return &kHouseCoffin;
@@ -53,7 +54,7 @@ void pullOut(const EnemyAIVexmor& e, const HidingPlace& place) {
     if (body) body->setActive(true);
     setActive(e.*place.view, false);
     if (engine::Object* lid = place.lid ? (e.*place.lid).get() : nullptr) lid->setLocalEulerAngles({place.lidAngle, 0, 0});
-    if (&place == &kCar) playSound(e.playerSounds, "CarOut");
+    if (place.outSound) playSound(e.playerSounds, place.outSound);
 }
 
 void standPlayerUp(const EnemyAIVexmor& e) {

@@ -37,6 +37,11 @@ struct CaughtHouse : AfterFirstMorning {
                byTypeName::flag(player, "playerCaught", "startFOV");
     }
     float agentSpeed() { return e->navComponent->speed; }
+    int strikeSounds() {
+        int n = 0;
+        for (const auto& s : h.rt.nullAudio()->played) n += s.clip == "playerHit";
+        return n;
+    }
 };
 
 bool sameRotation(engine::Quat a, engine::Quat b) {
@@ -104,7 +109,11 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         const bool stopped = c.handedOver || c.hiding == Hiding::UnderBed;
         EXPECT_FLOAT_EQ(t.agentSpeed(), stopped ? 0.f : 1.2f);
 
-        t.h.world.run(0.85);
+        t.h.world.run(0.55);
+        EXPECT_EQ(t.strikeSounds(), 0);
+        t.h.world.run(0.1);
+        EXPECT_EQ(t.strikeSounds(), c.struck ? 1 : 0);
+        t.h.world.run(0.2);
         EXPECT_EQ(t.controller->calls["playerHit"], 0);
         t.h.world.run(0.1);
         EXPECT_EQ(t.controller->calls["playerHit"], c.struck ? 1 : 0);
