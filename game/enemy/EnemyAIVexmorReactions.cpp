@@ -53,7 +53,8 @@ void pullOut(const EnemyAIVexmor& e, const HidingPlace& place) {
     if (engine::Object* to = (e.*place.standPoint).get(); to && body) body->setPosition(to->position());
     if (body) body->setActive(true);
     setActive(e.*place.view, false);
-    if (engine::Object* lid = place.lid ? (e.*place.lid).get() : nullptr) lid->setLocalEulerAngles({place.lidAngle, 0, 0});
+    if (engine::Object* lid = place.lid ? (e.*place.lid).get() : nullptr)
+        lid->setLocalEulerAngles({place.lidAngle, 0, 0});
     if (place.outSound) playSound(e.playerSounds, place.outSound);
 }
 

@@ -67,15 +67,18 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
     const char* carView = "House/Garage/Car/CarHead";
     const char* houseLid = "House/CellarRoom/CoffinHouse/Lid";
     const char* yardLid = "Backyard/CoffinBackyard/Lid";
+    const char* houseOut = "House/CellarRoom/PlayerCoffinPos";
+    const char* yardOut = "Backyard/PlayerCoffinBYPos";
+    const char* carOut = "House/Garage/PlayerCarPos";
     const Case cases[] = {
         {"in the open", true, Hiding::None, true, true, nullptr, nullptr, nullptr, 0},
         {"in the open, plain variant", false, Hiding::None, true, false, nullptr, nullptr, nullptr, 0},
-        {"house coffin", true, Hiding::HouseCoffin, true, true, "House/CellarRoom/PlayerCoffinPos", houseView, houseLid, -153.846f},
-        {"house coffin, plain variant", false, Hiding::HouseCoffin, true, false, "House/CellarRoom/PlayerCoffinPos", houseView, houseLid, -153.846f},
-        {"backyard coffin", true, Hiding::BackyardCoffin, true, true, "Backyard/PlayerCoffinBYPos", yardView, yardLid, 165.669f},
-        {"backyard coffin, plain variant", false, Hiding::BackyardCoffin, true, false, "Backyard/PlayerCoffinBYPos", yardView, yardLid, 165.669f},
-        {"car", true, Hiding::Car, true, true, "House/Garage/PlayerCarPos", carView, nullptr, 0},
-        {"car, plain variant", false, Hiding::Car, true, false, "House/Garage/PlayerCarPos", carView, nullptr, 0},
+        {"house coffin", true, Hiding::HouseCoffin, true, true, houseOut, houseView, houseLid, -153.846f},
+        {"house coffin, plain variant", false, Hiding::HouseCoffin, true, false, houseOut, houseView, houseLid, -153.846f},
+        {"backyard coffin", true, Hiding::BackyardCoffin, true, true, yardOut, yardView, yardLid, 165.669f},
+        {"backyard coffin, plain variant", false, Hiding::BackyardCoffin, true, false, yardOut, yardView, yardLid, 165.669f},
+        {"car", true, Hiding::Car, true, true, carOut, carView, nullptr, 0},
+        {"car, plain variant", false, Hiding::Car, true, false, carOut, carView, nullptr, 0},
         {"under a bed", true, Hiding::UnderBed, false, false, nullptr, nullptr, nullptr, 0},
         {"under a bed, plain variant", false, Hiding::UnderBed, false, false, nullptr, nullptr, nullptr, 0},
         {"she is knocked out", true, Hiding::KnockedOut, false, false, nullptr, nullptr, nullptr, 0},

@@ -27,8 +27,8 @@ public:
 
     static StandIn& on(engine::Object& o, std::string type, std::vector<std::string> flagNames,
                        std::vector<std::string> operations = {}) {
-        auto* c = o.addComponent(std::make_unique<StandIn>(std::move(type), std::move(flagNames), std::move(operations)));
-        return *static_cast<StandIn*>(c);
+        auto standIn = std::make_unique<StandIn>(std::move(type), std::move(flagNames), std::move(operations));
+        return *static_cast<StandIn*>(o.addComponent(std::move(standIn)));
     }
 
 private:
