@@ -14,6 +14,14 @@
 #include "game/enemy/EnemyEye.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "game/enemy/VexmorSounds.h"
+#include "game/enemy/BastuTrigger.h"
+#include "game/enemy/BearTrap.h"
+#include "game/enemy/EnemyAIVexmor.h"
+#include "game/enemy/RagdollFade.h"
+#include "game/enemy/SaunaSteamTriggers.h"
+#include "game/enemy/furnitureControlls.h"
+#include "game/enemy/stopVexmor.h"
+#include "game/enemy/vexmorClosePrisondoor.h"
 #include "game/frame/ButtonClicks.h"
 #include "game/frame/InGameOptionButtons.h"
 #include "game/frame/SurviveSceneLoads.h"
@@ -94,6 +102,15 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<coffinButton>();
     r.add<coffinButtonBackyard>();
     r.add<insideCarButton>();
+    // enemy: reactions, sauna, traps, tidy-up
+    r.add<RagdollFade>();
+    r.add<BastuTrigger>();
+    r.add<TriggerBastuOn>();
+    r.add<TriggerBastuOff>();
+    r.add<vexmorClosePrisondoor>();
+    r.add<stopVexmor>();
+    r.add<BearTrap>();
+    r.add<furnitureControlls>();
 }
 
 }  // namespace game

@@ -25,6 +25,14 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         for (const char* marker : {"PlayerStartPos", "VexmorStartPos", "VexmorStartPos1", "VexmorStartPos2",
                                    "VexmorStartPos3", "VexmorStartPos4"})
             r.uniqueNames.push_back(marker);
+        // The enemy's reactions: the planks she tears down, the rig a bear trap freezes, the furniture she tidies.
+        for (const char* name : {"PlankaVind", "PlankaVind2", "PlankaVind3", "CameraShakeAnim", "PlayerHukarSigButton",
+                                 "LitetBordVR", "LampaVR", "TavlaVR", "RumBVTavla", "RumBVLampa", "LjusstakeHall",
+                                 "LjusstakeHall2", "LjusstakeCellar", "LitenTavla1", "LitenTavla2", "LitenTavla3",
+                                 "TavlaSR1", "ChairSR1", "Galge", "LampaSR2", "LitetBordSR3", "TavlaSR3", "TavlaKitchen",
+                                 "Tallrik1", "Tallrik2", "Tallrik3", "GallerDoor", "WoodenBox", "Pedistal", "ManikinDoll",
+                                 "MetalCanOuthouse"})
+            r.uniqueNames.push_back(name);
     }
     return r;
 }

@@ -15,6 +15,13 @@ set(VEXMOR_GAME_SOURCES
   game/enemy/EnemyEye.cpp
   game/enemy/VexmorFootstep.cpp
   game/enemy/VexmorSounds.cpp
+  game/enemy/BastuTrigger.cpp
+  game/enemy/BearTrap.cpp
+  game/enemy/RagdollFade.cpp
+  game/enemy/SaunaSteamTriggers.cpp
+  game/enemy/furnitureControlls.cpp
+  game/enemy/stopVexmor.cpp
+  game/enemy/vexmorClosePrisondoor.cpp
   game/frame/ButtonClicks.cpp
   game/frame/ByTypeName.cpp
   game/frame/Fade.cpp

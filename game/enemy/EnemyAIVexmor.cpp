@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "game/audio/Music.h"
 #include "game/enemy/VexmorFootstep.h"
+#include "game/enemy/furnitureControlls.h"
 #include "game/enemy/VexmorSounds.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Difficulty.h"
@@ -379,7 +380,8 @@ void EnemyAIVexmor::followPlayer() {
 
 engine::Routine EnemyAIVexmor::cleaning() {
     co_await engine::seconds(15);
-    byTypeName::call(gameController.get(), "furnitureControlls", "cleanUp");
+    // Her own routine, so switching her off at the end of a day stops it too.
+    if (auto* furniture = engine::componentOn<furnitureControlls>(gameController)) co_await startRoutine(furniture->cleanUp());
 }
 
 bool EnemyAIVexmor::atRest() const {

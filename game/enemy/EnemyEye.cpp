@@ -50,7 +50,7 @@ void EnemyEye::update() {
     engine::Vec3 from = myTransform->position(), to = target->position();
     engine::Vec3 view = engine::worldToViewportPoint(*cam.get(), to, input.screenWidth, input.screenHeight);
     float d2 = engine::dot(to - from, to - from);
-    bool crouching = byTypeName::isSet(playerCrouch.get(), "playerCrawl", "PlayerHukarSig");
+    bool crouching = byTypeName::flag(playerCrouch.get(), "playerCrawl", "PlayerHukarSig");
     seeRange = sightRange(game::readDifficulty(world().settings()), crouching, brain->playerHiding);
     auto hit = physics->linecast(from, to, static_cast<std::uint32_t>(layerMask));
     if (!hit) return;

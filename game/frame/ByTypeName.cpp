@@ -16,10 +16,9 @@ bool set(engine::Object* object, const char* type, const char* field, const std:
     return c && engine::writeField(*c, field, value, why);
 }
 
-bool isSet(engine::Object* object, const char* type, const char* field) {
+bool flag(engine::Object* object, const char* type, const char* field) {
     engine::Behaviour* c = object ? object->getComponent(type) : nullptr;
-    auto text = c ? engine::readField(*c, field) : std::nullopt;
-    return text && *text == "true";
+    return c && engine::readField(*c, field) == "true";
 }
 
 }  // namespace byTypeName

@@ -10,7 +10,7 @@ namespace byTypeName {
 
 bool call(engine::Object* object, const char* type, const char* method);
 bool set(engine::Object* object, const char* type, const char* field, const std::string& value);
-/// A bool field read by name; false when anything is missing.
-bool isSet(engine::Object* object, const char* type, const char* field);
+/// A bool field read by name; false when the object, component or field is missing.
+bool flag(engine::Object* object, const char* type, const char* field);
 
 }  // namespace byTypeName

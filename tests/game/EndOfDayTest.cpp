@@ -60,21 +60,12 @@ public:
     }
 };
 
-class FakeTidyUp : public engine::Behaviour {
-public:
-    int cleanUps = 0;
-    const char* typeName() const override { return "furnitureControlls"; }
-    void describe(engine::Fields& f) override {
-        f.method("cleanUp", [this] { ++cleanUps; });
-    }
-};
 
 // The house after its first morning, with the stand-ins in place.
 struct Day {
     House h;
     FakePickUp& hands;
     FakeSecurityCamera& camera;
-    FakeTidyUp& tidy;
     EnemyAIVexmor& brain;
     startNewDay& days;
 
@@ -126,7 +117,6 @@ private:
         : h((std::move(settings))),
           hands(addTo<FakePickUp>("Player")),
           camera(addTo<FakeSecurityCamera>("House/PrisonCell/KameraSeeTrigger")),
-          tidy(addTo<FakeTidyUp>("GameController")),
           brain(h.component<EnemyAIVexmor>("VexmorParent")),
           days(h.component<startNewDay>("GameController")) {
         h.world.run(kFirstMorning);
@@ -162,6 +152,10 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
     d.obj("Player").setPosition({8, 0.05f, 8});
     d.chasing();
 
+    engine::Object& lamp = d.obj("LampaVR");  // knocked over earlier in the day
+    lamp.name = "LampaVR(Clone)";
+    lamp.setPosition({16, 0.1f, 7.5f});
+
     d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
     for (int f = 0; f < 120; ++f) {
         engine::callMethod(end, "EndDay");
@@ -178,7 +172,8 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
                             [](const engine::SoundPlayed& p) { return p.clip == "playerCaught"; }),
               1)
         << "one capture sound for all the beats of the capture";
-    EXPECT_EQ(d.tidy.cleanUps, 1);
+    EXPECT_EQ(d.h.world.count("LampaVR(Clone)"), 0) << "the house is tidied";
+    expectNear(d.obj("LampaVR").position(), d.obj("FurnitureHomes/lampaVRPos").position(), "lamp back in place");
     EXPECT_FALSE(d.active("Player"));
     expectNear(d.obj("Player").position(), d.obj("Markers/PlayerStartPos").position(), "player in bed");
     expectNear(d.obj("VexmorParent").position(), d.obj("Markers/VexmorStartPos").position(), "enemy at her start");
