@@ -129,6 +129,8 @@ TEST(DayCycle, AStoredGroupOutsideOneToFiveIsDrawnAfresh) {
 namespace {
 // Plays mornings by calling newDay as the end of a day would.
 int playDaysUntil(House& h, int calls) {
+    // She stays away: these days end by the calendar, not by a capture.
+    h.world.find("VexmorParent")->setActive(false);
     auto& days = h.component<startNewDay>("GameController");
     for (int i = 0; i < calls; ++i) {
         days.startRoutine(days.newDay());

@@ -198,7 +198,11 @@ TEST(HouseScene, FurnitureAndItemsRestWhereTheyArePlaced) {
 namespace {
 // The house after the first morning, the player walking by the stick.
 struct Walk : LoadedHouse {
-    Walk() { world.run(20); }
+    // She is away, so nothing stops him on his walks.
+    Walk() {
+        world.run(20);
+        object("VexmorParent").setActive(false);
+    }
     engine::Object& player() { return object("Player"); }
     void go(Vec3 from, float yaw, float seconds) {
         player().setPosition(from);
