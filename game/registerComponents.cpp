@@ -18,6 +18,18 @@
 #include "game/player/Footsteps.h"
 #include "game/player/InputController.h"
 #include "game/player/pushRigidbody.h"
+// hearing and noise sources
+#include "game/enemy/HandObjectFalls.h"
+#include "game/enemy/KartongMakeSound.h"
+#include "game/enemy/VexmorHear.h"
+#include "game/enemy/cameraSeeTrigger.h"
+#include "game/enemy/destroyTempNav.h"
+#include "game/enemy/klockaTrigger.h"
+#include "game/enemy/noiceObjectFalls.h"
+#include "game/enemy/objectFallFloor.h"
+#include "game/enemy/objectsFallFloorTavla.h"
+#include "game/items/handObjectMoves.h"
+#include "game/items/objectIsMoving.h"
 
 namespace game {
 
@@ -63,6 +75,24 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<pushRigidbody>();
     // enemy
     r.add<EnemyAIVexmor>();
+    // hearing and noise sources
+    r.add<objectFallFloor>();
+    r.add<ObjectFallFloorDestroys>();
+    r.add<ObjectFallFloorMultiple>();
+    r.add<ljusstakeFallFloar>();
+    r.add<objectsFallFloorTavla>();
+    r.add<noiceObjectFalls>();
+    r.add<HandObjectFalls>();
+    r.add<arrowFalls>();
+    r.add<KartongMakeSound>();
+    r.add<PlanksMakesSound>();
+    r.add<VexmorHear>();
+    r.add<klockaTrigger>();
+    r.add<destroyTempNav>();
+    r.add<cameraSeeTrigger>();
+    r.add<boxFall>();
+    r.add<objectIsMoving>();
+    r.add<handObjectMoves>();
 }
 
 }  // namespace game

@@ -1,0 +1,25 @@
+#include "game/enemy/NoiseSource.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+void NoiseSource::describe(engine::Fields& f) {
+    f("Vexmor", Vexmor);
+    f("spawnObject", spawnObject);
+}
+
+void NoiseSource::created() {
+    if (engine::Object* vexmor = world().find("VexmorParent")) Vexmor = vexmor->ref();
+}
+
+bool NoiseSource::makeNoise(MarkerProtocol protocol, const std::string& sound, SearchTimer timer) {
+    hearNoise(Vexmor, timer);
+    bool placed = placeNoiseMarker(*this, spawnObject, protocol);
+    if (placed) playSound(sound);
+    return placed;
+}
+
+void NoiseSource::playSound(const std::string& clip) const {
+    if (clip.empty()) return;
+    if (auto* source = object().getComponent<engine::AudioSource>()) source->playOneShot(clip);
+}

@@ -1,0 +1,5 @@
+#include "game/enemy/destroyTempNav.h"
+
+#include "engine/core/World.h"
+
+void destroyTempNav::created() { world().destroy(&object(), 5); }

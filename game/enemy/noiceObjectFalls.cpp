@@ -1,0 +1,13 @@
+#include "game/enemy/noiceObjectFalls.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/enemy/FallenObject.h"
+
+void noiceObjectFalls::onTriggerEnter(engine::Collider& other) {
+    const std::string& tag = other.object().tag;
+    if (tag != "golv" && tag != "grus") return;
+    makeNoise(MarkerProtocol::B, "");
+    fallenObject::freeze(&object());
+    world().destroy(&object(), 5);
+}
