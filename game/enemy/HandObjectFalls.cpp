@@ -6,20 +6,20 @@
 #include "game/frame/Tags.h"
 
 void HandObjectFalls::describe(engine::Fields& f) {
-    NoiseSource::describe(f);
+    FallingNoiseSource::describe(f);
     f("ParentObject", ParentObject);
     f("ObjectLjud", ObjectLjud);
     f("objectResetPos", objectResetPos);
 }
 
 void HandObjectFalls::created() {
-    NoiseSource::created();
+    FallingNoiseSource::created();
     if (engine::Object* point = world().find("ObjectResetPoint")) objectResetPos = point->ref();
 }
 
 void HandObjectFalls::onTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.object().tag;
-    if (tag == "golv")
+    if (landsOn(other, "golv"))
         makeNoise(MarkerProtocol::B, ObjectLjud);
     else if (tag == "resetfloor")
         fallenObject::putBack(ParentObject.get(), objectResetPos);

@@ -6,7 +6,7 @@
 /// An item the player carries and drops: a noise at every touch of the floor
 /// (marker protocol B); lost through a catch volume, it is put back at the
 /// reset point; touched by the player, it lets him walk through.
-class HandObjectFalls : public NoiseSource {
+class HandObjectFalls : public FallingNoiseSource {
 public:
     engine::ObjectRef ParentObject;   ///< the item
     std::string ObjectLjud;

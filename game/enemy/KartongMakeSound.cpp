@@ -5,14 +5,14 @@
 #include "game/frame/Tags.h"
 
 void KartongMakeSound::describe(engine::Fields& f) {
-    NoiseSource::describe(f);
+    FallingNoiseSource::describe(f);
     f("ParentObject", ParentObject);
     f("ObjectLjud", ObjectLjud);
     f("haveMakedSound", haveMakedSound);
 }
 
 void KartongMakeSound::onTriggerEnter(engine::Collider& other) {
-    if (other.object().tag == "golv") {
+    if (landsOn(other, "golv")) {
         makeNoise(MarkerProtocol::B, ObjectLjud);
         startRoutine(settle());
     } else if (isPlayer(other) && haveMakedSound) {

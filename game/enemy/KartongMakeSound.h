@@ -5,7 +5,7 @@
 
 /// A cardboard box: a noise at every touch of the floor (marker protocol B);
 /// 2 s after its first noise the player walks through it.
-class KartongMakeSound : public NoiseSource {
+class KartongMakeSound : public FallingNoiseSource {
 public:
     engine::ObjectRef ParentObject;   ///< the box
     std::string ObjectLjud;

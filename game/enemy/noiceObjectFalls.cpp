@@ -5,8 +5,7 @@
 #include "game/enemy/FallenObject.h"
 
 void noiceObjectFalls::onTriggerEnter(engine::Collider& other) {
-    const std::string& tag = other.object().tag;
-    if (tag != "golv" && tag != "grus") return;
+    if (!landsOn(other, "golv") && !landsOn(other, "grus")) return;
     makeNoise(MarkerProtocol::B, "");
     fallenObject::freeze(&object());
     world().destroy(&object(), 5);

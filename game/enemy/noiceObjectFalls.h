@@ -5,7 +5,7 @@
 /// makers): it drops onto the floor or the gravel, the enemy hears it
 /// (marker protocol B), and it goes away 5 s later. Its crash is its own
 /// audio source playing when it is switched on.
-class noiceObjectFalls : public NoiseSource {
+class noiceObjectFalls : public FallingNoiseSource {
 public:
     const char* typeName() const override { return "noiceObjectFalls"; }
     void onTriggerEnter(engine::Collider& other) override;

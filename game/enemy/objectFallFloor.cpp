@@ -5,14 +5,14 @@
 #include "game/enemy/FallenObject.h"
 
 void objectFallFloor::describe(engine::Fields& f) {
-    NoiseSource::describe(f);
+    FallingNoiseSource::describe(f);
     f("ParentObject", ParentObject);
     f("ObjectLjud", ObjectLjud);
     f("touchGround", touchGround);
 }
 
 void objectFallFloor::onTriggerEnter(engine::Collider& other) {
-    if (other.object().tag != "golv" || (m_rule.onceOnly && touchGround)) return;
+    if (!landsOn(other, "golv") || (m_rule.onceOnly && touchGround)) return;
     startRoutine(fall());
 }
 

@@ -7,7 +7,7 @@
 /// A), it settles, and then it lies frozen with "(Clone)" appended to its
 /// name for the tidy-up. Sits on a small trigger volume on ParentObject.
 /// The family members below differ only in their FallRule.
-class objectFallFloor : public NoiseSource {
+class objectFallFloor : public FallingNoiseSource {
 public:
     engine::ObjectRef ParentObject;   ///< the piece that falls
     std::string ObjectLjud;           ///< the crash

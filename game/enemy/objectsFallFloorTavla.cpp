@@ -5,14 +5,14 @@
 #include "game/enemy/FallenObject.h"
 
 void objectsFallFloorTavla::describe(engine::Fields& f) {
-    NoiseSource::describe(f);
+    FallingNoiseSource::describe(f);
     f("ParentObject", ParentObject);
     f("ObjectLjud", ObjectLjud);
     f("notMore", notMore);
 }
 
 void objectsFallFloorTavla::onTriggerEnter(engine::Collider& other) {
-    if (other.object().tag == "golv") startRoutine(fall());
+    if (landsOn(other, "golv")) startRoutine(fall());
 }
 
 std::string objectsFallFloorTavla::drawCrash() {

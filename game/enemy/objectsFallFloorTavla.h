@@ -7,7 +7,7 @@
 /// A picture that falls off the wall: a noise at every touch of the floor
 /// (marker protocol B, but its crash always plays), then 6 s later it lies
 /// frozen, renamed once for the tidy-up.
-class objectsFallFloorTavla : public NoiseSource {
+class objectsFallFloorTavla : public FallingNoiseSource {
 public:
     engine::ObjectRef ParentObject;        ///< the picture
     std::vector<std::string> ObjectLjud;   ///< one is drawn for each crash
