@@ -21,6 +21,9 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         r.uniqueNames.push_back("StairColliderC");
         r.names.push_back("Golv");
         r.tags.push_back("resetfloor");
+        // Hearing: the noise marker, and where lost items are put back.
+        r.templates.push_back("TempNavObjects");
+        r.uniqueNames.push_back("ObjectResetPoint");
     }
     return r;
 }
