@@ -8,9 +8,9 @@
 /// reset point; touched by the player, it lets him walk through.
 class HandObjectFalls : public FallingNoiseSource {
 public:
-    engine::ObjectRef ParentObject;   ///< the item
+    engine::ObjectRef ParentObject;  ///< the item
     std::string ObjectLjud;
-    engine::ObjectRef objectResetPos; ///< found by the name "ObjectResetPoint" at start-up
+    engine::ObjectRef objectResetPos;  ///< found by the name "ObjectResetPoint" at start-up
 
     HandObjectFalls() = default;
 

@@ -7,9 +7,9 @@
 /// 2 s after its first noise the player walks through it.
 class KartongMakeSound : public FallingNoiseSource {
 public:
-    engine::ObjectRef ParentObject;   ///< the box
+    engine::ObjectRef ParentObject;  ///< the box
     std::string ObjectLjud;
-    bool haveMakedSound = false;      ///< set 2 s after a noise
+    bool haveMakedSound = false;  ///< set 2 s after a noise
 
     const char* typeName() const override { return "KartongMakeSound"; }
     void describe(engine::Fields& f) override;

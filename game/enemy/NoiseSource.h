@@ -8,8 +8,8 @@
 /// marker template it copies where the noise happened.
 class NoiseSource : public engine::Behaviour {
 public:
-    engine::ObjectRef Vexmor;          ///< carries EnemyAIVexmor; found by the name "VexmorParent" at start-up
-    engine::TemplateRef spawnObject;   ///< the noise marker template
+    engine::ObjectRef Vexmor;         ///< carries EnemyAIVexmor; found by the name "VexmorParent" at start-up
+    engine::TemplateRef spawnObject;  ///< the noise marker template
 
     void describe(engine::Fields& f) override;
     void created() override;

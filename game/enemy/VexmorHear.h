@@ -8,7 +8,7 @@
 /// alone.
 class VexmorHear : public NoiseSource {
 public:
-    std::string PlayerLjud;   ///< the creak
+    std::string PlayerLjud;  ///< the creak
 
     const char* typeName() const override { return "VexmorHear"; }
     void describe(engine::Fields& f) override;

@@ -14,12 +14,21 @@ void switchOn(const engine::ObjectRef& o) {
 }  // namespace
 
 void cameraSeeTrigger::describe(engine::Fields& f) {
-    f("noiceObject1", noiceObject1); f("noiceObject2", noiceObject2);
-    f("noiceObject3", noiceObject3); f("noiceObject4", noiceObject4);
-    f("camSee", camSee); f("camActivated", camActivated); f("doorClosed", doorClosed);
-    f("Vexmor", Vexmor); f("player", player); f("doorTrigger", doorTrigger);
-    f("planka1", planka1); f("planka2", planka2); f("planka3", planka3);
-    f("cameraAlarm", cameraAlarm); f("prisonDoor", prisonDoor);
+    f("noiceObject1", noiceObject1);
+    f("noiceObject2", noiceObject2);
+    f("noiceObject3", noiceObject3);
+    f("noiceObject4", noiceObject4);
+    f("camSee", camSee);
+    f("camActivated", camActivated);
+    f("doorClosed", doorClosed);
+    f("Vexmor", Vexmor);
+    f("player", player);
+    f("doorTrigger", doorTrigger);
+    f("planka1", planka1);
+    f("planka2", planka2);
+    f("planka3", planka3);
+    f("cameraAlarm", cameraAlarm);
+    f("prisonDoor", prisonDoor);
     f.method("stopNoiseSequence", [this] { stopNoiseSequence(); });
 }
 

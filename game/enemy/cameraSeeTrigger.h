@@ -12,11 +12,11 @@ public:
     bool camActivated = false;  ///< the alarm lamp was started
     bool doorClosed = false;    ///< the prison door was shut
     engine::ObjectRef Vexmor;
-    engine::ObjectRef player;        ///< carries pickUp
-    engine::ObjectRef doorTrigger;   ///< switched on when the player is caught
+    engine::ObjectRef player;                     ///< carries pickUp
+    engine::ObjectRef doorTrigger;                ///< switched on when the player is caught
     engine::ObjectRef planka1, planka2, planka3;  ///< hidden when the player is caught
-    engine::ObjectRef cameraAlarm;   ///< carries camLampBlink
-    engine::ObjectRef prisonDoor;    ///< plays "prisondoorClose"; carries prisonDoorOpenClose
+    engine::ObjectRef cameraAlarm;                ///< carries camLampBlink
+    engine::ObjectRef prisonDoor;                 ///< plays "prisondoorClose"; carries prisonDoorOpenClose
 
     const char* typeName() const override { return "cameraSeeTrigger"; }
     void describe(engine::Fields& f) override;

@@ -2,4 +2,6 @@
 
 #include "engine/core/World.h"
 
-void destroyTempNav::created() { world().destroy(&object(), 5); }
+void destroyTempNav::created() {
+    world().destroy(&object(), 5);
+}

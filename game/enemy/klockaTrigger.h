@@ -6,7 +6,7 @@
 /// is left alone.
 class klockaTrigger : public NoiseSource {
 public:
-    engine::ObjectRef ljudHolder;   ///< the bell, carrying klockaRinger
+    engine::ObjectRef ljudHolder;  ///< the bell, carrying klockaRinger
 
     const char* typeName() const override { return "klockaTrigger"; }
     void describe(engine::Fields& f) override;

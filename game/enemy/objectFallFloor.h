@@ -9,9 +9,9 @@
 /// The family members below differ only in their FallRule.
 class objectFallFloor : public FallingNoiseSource {
 public:
-    engine::ObjectRef ParentObject;   ///< the piece that falls
-    std::string ObjectLjud;           ///< the crash
-    bool touchGround = false;         ///< the noise has been made
+    engine::ObjectRef ParentObject;  ///< the piece that falls
+    std::string ObjectLjud;          ///< the crash
+    bool touchGround = false;        ///< the noise has been made
 
     objectFallFloor() = default;
 

@@ -9,9 +9,9 @@
 /// frozen, renamed once for the tidy-up.
 class objectsFallFloorTavla : public FallingNoiseSource {
 public:
-    engine::ObjectRef ParentObject;        ///< the picture
-    std::vector<std::string> ObjectLjud;   ///< one is drawn for each crash
-    bool notMore = false;                  ///< "(Clone)" has been appended
+    engine::ObjectRef ParentObject;       ///< the picture
+    std::vector<std::string> ObjectLjud;  ///< one is drawn for each crash
+    bool notMore = false;                 ///< "(Clone)" has been appended
 
     const char* typeName() const override { return "objectsFallFloorTavla"; }
     void describe(engine::Fields& f) override;

@@ -10,5 +10,6 @@ void handObjectMoves::update() {
     engine::Object* target = goFollow.get();
     if (!target) return;
     object().setPosition(target->position() + m_offset);
-    object().setRotation(engine::Quat::slerp(object().rotation(), target->rotation(), speed * world().time().deltaTime));
+    object().setRotation(
+        engine::Quat::slerp(object().rotation(), target->rotation(), speed * world().time().deltaTime));
 }

@@ -6,7 +6,7 @@
 class handObjectMoves : public engine::Behaviour {
 public:
     engine::ObjectRef goFollow;
-    float speed = 10;   ///< share of the remaining turn per second
+    float speed = 10;  ///< share of the remaining turn per second
 
     const char* typeName() const override { return "handObjectMoves"; }
     void describe(engine::Fields& f) override {
@@ -17,5 +17,5 @@ public:
     void update() override;
 
 private:
-    engine::Vec3 m_offset;   // from goFollow, world axes, taken at start-up
+    engine::Vec3 m_offset;  // from goFollow, world axes, taken at start-up
 };

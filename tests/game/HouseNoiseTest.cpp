@@ -11,10 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/audio/OneShotSounds.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/NoiseMarker.h"
 #include "game/enemy/VexmorHear.h"
-#include "game/audio/OneShotSounds.h"
 #include "game/enemy/cameraSeeTrigger.h"
 #include "game/enemy/objectFallFloor.h"
 #include "tests/game/GameFixture.h"
@@ -140,7 +140,9 @@ TEST(HouseNoise, WalkingIntoTheBellRingsItAndTheEnemyHearsIt) {
 
 namespace {
 const char* const kCamera = "House/PrisonCell/KameraSeeTrigger";
-std::string noiseMaker(int i) { return "House/PrisonCell/PrisonNoise/NoiceObject" + std::to_string(i); }
+std::string noiseMaker(int i) {
+    return "House/PrisonCell/PrisonNoise/NoiceObject" + std::to_string(i);
+}
 }  // namespace
 
 TEST(HouseNoise, TheCameraLocksThePlayerInOnceAndCallsTheEnemyWithFourNoisesFifteenSecondsApart) {

@@ -19,9 +19,12 @@ enum class Before { Current, OnlyPrevious, None };
 
 const char* show(Before b) {
     switch (b) {
-        case Before::Current: return "a current marker";
-        case Before::OnlyPrevious: return "only a previous marker";
-        case Before::None: return "no marker";
+        case Before::Current:
+            return "a current marker";
+        case Before::OnlyPrevious:
+            return "only a previous marker";
+        case Before::None:
+            return "no marker";
     }
     return "";
 }
@@ -43,14 +46,15 @@ TEST(NoiseMarker, EachProtocolReplacesOrRemovesTheMarkersAsItsTableSays) {
         int previousAt0_4, previousAt0_6;  // seconds after the noise
     };
     const Case cases[] = {
-        {MarkerProtocol::A, Before::Current, true, 1, 0},      {MarkerProtocol::A, Before::OnlyPrevious, true, 0, 0},
-        {MarkerProtocol::A, Before::None, true, 0, 0},         {MarkerProtocol::B, Before::Current, true, 1, 0},
+        {MarkerProtocol::A, Before::Current, true, 1, 0},       {MarkerProtocol::A, Before::OnlyPrevious, true, 0, 0},
+        {MarkerProtocol::A, Before::None, true, 0, 0},          {MarkerProtocol::B, Before::Current, true, 1, 0},
         {MarkerProtocol::B, Before::OnlyPrevious, false, 0, 0}, {MarkerProtocol::B, Before::None, true, 0, 0},
-        {MarkerProtocol::C, Before::Current, true, 1, 1},      {MarkerProtocol::C, Before::OnlyPrevious, false, 0, 0},
+        {MarkerProtocol::C, Before::Current, true, 1, 1},       {MarkerProtocol::C, Before::OnlyPrevious, false, 0, 0},
         {MarkerProtocol::C, Before::None, true, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "protocol " << "ABC"[static_cast<int>(c.protocol)] << " with " << show(c.before));
+        SCOPED_TRACE(testing::Message() << "protocol "
+                                        << "ABC"[static_cast<int>(c.protocol)] << " with " << show(c.before));
         Room r;
         r.spot.object().setPosition({2, 0.5f, -1});
         engine::ObjectRef old;

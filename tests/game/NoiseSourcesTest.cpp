@@ -35,12 +35,11 @@ struct Room : NoiseRoom {
         piece->name = name;
         engine::Object* trigger = piece->findChild("FallTrigger");
         engine::Behaviour* c = trigger->addComponent(world.registry().create(type));
+        // Not every member has all three fields; those it lacks are skipped.
         std::string why;
-        for (const char* field : {"ParentObject", "spawnObject", "ObjectLjud"}) {
-            std::string value = field == std::string("ParentObject") ? piece->path()
-                                : field == std::string("spawnObject") ? "TempNavObjects" : "crash";
-            engine::writeField(*c, field, value, why);
-        }
+        engine::writeField(*c, "ParentObject", piece->path(), why);
+        engine::writeField(*c, "spawnObject", "TempNavObjects", why);
+        engine::writeField(*c, "ObjectLjud", "crash", why);
         return dynamic_cast<T&>(*c);
     }
     // Frames until the first crash, at most two seconds; false if none came.
@@ -60,7 +59,9 @@ struct Room : NoiseRoom {
     }
     engine::Rigidbody& body() const { return *piece->getComponent<engine::Rigidbody>(); }
     engine::Collider& floor() const { return *object("Golv").getComponent<engine::BoxCollider>(); }
-    engine::CharacterController& player() const { return *object("Player").getComponent<engine::CharacterController>(); }
+    engine::CharacterController& player() const {
+        return *object("Player").getComponent<engine::CharacterController>();
+    }
     bool playerPassesThrough() const {
         return engine::PhysicsWorld::of(world)->collisionIgnored(*piece->getComponent<engine::BoxCollider>(), player());
     }
@@ -77,8 +78,9 @@ TEST(FallingFurniture, EachMemberIsHeardWhenItLandsAndSettlesAsItsRuleSays) {
         bool destroyed;
         bool onceOnly;
     };
-    for (Case c : {Case{"objectFallFloor", true, 5, false, true}, Case{"ObjectFallFloorDestroys", true, 3, true, true},
-                   Case{"ObjectFallFloorMultiple", true, 5, false, false}, Case{"ljusstakeFallFloar", false, 3, false, false}}) {
+    for (Case c :
+         {Case{"objectFallFloor", true, 5, false, true}, Case{"ObjectFallFloorDestroys", true, 3, true, true},
+          Case{"ObjectFallFloorMultiple", true, 5, false, false}, Case{"ljusstakeFallFloar", false, 3, false, false}}) {
         SCOPED_TRACE(c.member);
         Room r;
         r.searching();
