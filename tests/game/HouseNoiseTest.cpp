@@ -63,7 +63,8 @@ TEST(HouseNoise, FurnitureKnockedOverIsHeardOnceAndLeftForTheTidyUp) {
         double settleSeconds;
         bool frozenAtOnce;
     };
-    for (Case c : {Case{"LjusstakeHall", "crashWood", 3, false}, Case{"LampaVR", "crashVase", 5, true}}) {
+    for (Case c : {Case{"LjusstakeHall", "crashWood", 3, false}, Case{"LampaVR", "crashVase", 5, true},
+                   Case{"Blomkruka", "crashVase", 3, true}}) {
         SCOPED_TRACE(c.piece);
         LoadedHouse h;
         engine::Object& piece = h.object(c.piece);
