@@ -13,11 +13,9 @@ void NoiseSource::created() {
     if (engine::Object* vexmor = world().find("VexmorParent")) Vexmor = vexmor->ref();
 }
 
-bool NoiseSource::makeNoise(MarkerProtocol protocol, const std::string& sound, SearchTimer timer) {
+void NoiseSource::makeNoise(MarkerProtocol protocol, const std::string& sound, SearchTimer timer) {
     hearNoise(Vexmor, timer);
-    bool placed = placeNoiseMarker(*this, spawnObject, protocol);
-    if (placed) playSound(sound);
-    return placed;
+    if (placeNoiseMarker(*this, spawnObject, protocol)) playSound(sound);
 }
 
 void NoiseSource::playSound(const std::string& clip) const {

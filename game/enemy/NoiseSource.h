@@ -16,8 +16,8 @@ public:
 
 protected:
     /// The enemy hears it and the marker moves; sound plays once on this
-    /// object's audio source when a new marker was placed. Returns that.
-    bool makeNoise(MarkerProtocol protocol, const std::string& sound, SearchTimer timer = SearchTimer::Reset);
+    /// object's audio source when a new marker was placed.
+    void makeNoise(MarkerProtocol protocol, const std::string& sound, SearchTimer timer = SearchTimer::Reset);
     void playSound(const std::string& clip) const;
 };
 
