@@ -37,6 +37,17 @@
 #include "game/days/resetDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/player/HideButtons.h"
+// hearing and noise sources
+#include "game/enemy/HandObjectFalls.h"
+#include "game/enemy/KartongMakeSound.h"
+#include "game/enemy/VexmorHear.h"
+#include "game/enemy/cameraSeeTrigger.h"
+#include "game/enemy/klockaTrigger.h"
+#include "game/enemy/noiceObjectFalls.h"
+#include "game/enemy/objectFallFloor.h"
+#include "game/enemy/objectsFallFloorTavla.h"
+#include "game/items/handObjectMoves.h"
+#include "game/items/objectIsMoving.h"
 
 namespace game {
 
@@ -111,6 +122,23 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<stopVexmor>();
     r.add<BearTrap>();
     r.add<furnitureControlls>();
+    // hearing and noise sources
+    r.add<objectFallFloor>();
+    r.add<ObjectFallFloorDestroys>();
+    r.add<ObjectFallFloorMultiple>();
+    r.add<ljusstakeFallFloar>();
+    r.add<objectsFallFloorTavla>();
+    r.add<noiceObjectFalls>();
+    r.add<HandObjectFalls>();
+    r.add<arrowFalls>();
+    r.add<KartongMakeSound>();
+    r.add<PlanksMakesSound>();
+    r.add<VexmorHear>();
+    r.add<klockaTrigger>();
+    r.add<cameraSeeTrigger>();
+    r.add<boxFall>();
+    r.add<objectIsMoving>();
+    r.add<handObjectMoves>();
 }
 
 }  // namespace game

@@ -33,6 +33,9 @@ SceneRequirements sceneRequirements(const std::string& scene) {
                                  "Tallrik1", "Tallrik2", "Tallrik3", "GallerDoor", "WoodenBox", "Pedistal", "ManikinDoll",
                                  "MetalCanOuthouse"})
             r.uniqueNames.push_back(name);
+        // Hearing: the noise marker, and where lost items are put back.
+        r.templates.push_back("TempNavObjects");
+        r.uniqueNames.push_back("ObjectResetPoint");
     }
     return r;
 }

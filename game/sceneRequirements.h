@@ -10,6 +10,7 @@ struct SceneRequirements {
     std::vector<std::string> uniqueNames;  ///< exactly one object each (active or not)
     std::vector<std::string> names;        ///< at least one object each
     std::vector<std::string> tags;         ///< at least one object each
+    std::vector<std::string> templates;    ///< copied at run time
     std::vector<std::string> waypoints;    ///< on the navigation mesh, each reachable from every other
     std::string playerStart;               ///< its capsule must start clear of solid colliders; empty for none
 };

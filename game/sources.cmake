@@ -42,6 +42,20 @@ set(VEXMOR_GAME_SOURCES
   game/days/vexmorRestart.cpp
   game/player/HideButtons.cpp
   game/player/LookControl.cpp
+  # hearing and noise sources
+  game/enemy/FallenObject.cpp
+  game/enemy/HandObjectFalls.cpp
+  game/enemy/KartongMakeSound.cpp
+  game/enemy/NoiseMarker.cpp
+  game/enemy/NoiseSource.cpp
+  game/enemy/VexmorHear.cpp
+  game/enemy/cameraSeeTrigger.cpp
+  game/enemy/klockaTrigger.cpp
+  game/enemy/noiceObjectFalls.cpp
+  game/enemy/objectFallFloor.cpp
+  game/enemy/objectsFallFloorTavla.cpp
+  game/items/handObjectMoves.cpp
+  game/items/objectIsMoving.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

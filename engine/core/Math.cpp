@@ -1,5 +1,8 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -94,6 +97,24 @@ Quat Quat::normalized() const {
     float len = std::sqrt(x * x + y * y + z * z + w * w);
     if (len == 0) return {};
     return {x / len, y / len, z / len, w / len};
+}
+
+Quat Quat::slerp(Quat a, Quat b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float cosAngle = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    // q and -q are the same rotation; take the one that turns the short way.
+    if (cosAngle < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosAngle = -cosAngle;
+    }
+    float wa = 1 - t, wb = t;
+    if (cosAngle < 0.9995f) {
+        float angle = std::acos(cosAngle);
+        float s = std::sin(angle);
+        wa = std::sin(wa * angle) / s;
+        wb = std::sin(wb * angle) / s;
+    }
+    return Quat{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}.normalized();
 }
 
 }  // namespace engine

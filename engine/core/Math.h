@@ -45,6 +45,9 @@ struct Quat {
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
+    /// The rotation a share t of the way from a to b along the shorter arc;
+    /// t is clamped to 0..1.
+    static Quat slerp(Quat a, Quat b, float t);
     bool operator==(const Quat&) const = default;
 };
 

@@ -55,6 +55,11 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : m_state(std::move(s)) {}
     bool running() const { return m_state && !m_state->finished(); }
+    /// Stops this routine where it waits; it never resumes. Others of the
+    /// same owner go on. Does nothing to a routine that has ended.
+    void stop() const {
+        if (m_state) m_state->stopped = true;
+    }
     const std::shared_ptr<RoutineState>& state() const { return m_state; }
 
     bool await_ready() const noexcept { return !running(); }

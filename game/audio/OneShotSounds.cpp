@@ -33,6 +33,10 @@ void onlySound::onTriggerEnter(engine::Collider& other) {
     if (other.object().tag == "golv") oneShotOnSource(*this, ObjectLjud);
 }
 
+void boxFall::onTriggerEnter(engine::Collider& other) {
+    if (other.object().tag == "Terrain") oneShotOnSource(*this, boxLjud);
+}
+
 void playSkiva::SkivLjud() { oneShotOnSource(*this, scarySound); }
 
 engine::Routine generatorSound::startGen() {

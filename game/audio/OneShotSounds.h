@@ -57,6 +57,15 @@ public:
     const char* typeName() const override { return "ragdollFallSound"; }
 };
 
+/// A box landing on the ground outside; only a sound, like onlySound.
+class boxFall : public engine::Behaviour {
+public:
+    std::string boxLjud;
+    const char* typeName() const override { return "boxFall"; }
+    void describe(engine::Fields& f) override { f("boxLjud", boxLjud); }
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
 /// A record's scary sound, bound by the scene.
 class playSkiva : public engine::Behaviour {
 public:

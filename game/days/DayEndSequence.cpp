@@ -6,6 +6,7 @@
 #include "game/days/startNewDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/enemy/cameraSeeTrigger.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
@@ -127,7 +128,7 @@ EnemyAIVexmor* DayEndSequence::releaseEnemy() {
 
 void DayEndSequence::beginNextDay() {
     // The camera's noise sequence would go on ringing into the next morning.
-    byTypeName::call(cameraSee.get(), "cameraSeeTrigger", "stopNoiseSequence");
+    if (auto* camera = engine::componentOn<cameraSeeTrigger>(cameraSee)) camera->stopNoiseSequence();
     setActive(mittPrick, false);
     if (auto* anim = engine::componentOn<engine::Animation>(playerBedAnim)) {
         anim->play("PlayerInBed");

@@ -179,6 +179,18 @@ TEST(Quat, AngleAxisIgnoresTheAxisLength) {
     EXPECT_EQ(Quat::angleAxis(90, {0, 0, 0}), Quat{});
 }
 
+TEST(Quat, SlerpTurnsEvenlyTheShortWayAndClampsItsShare) {
+    Quat from = Quat::fromEuler({0, 0, 0}), to = Quat::fromEuler({0, 90, 0});
+    EXPECT_TRUE(sameRotation(Quat::slerp(from, to, 0.5f), Quat::fromEuler({0, 45, 0})));
+    EXPECT_TRUE(sameRotation(Quat::slerp(from, to, 0.25f), Quat::fromEuler({0, 22.5f, 0})));
+    EXPECT_TRUE(sameRotation(Quat::slerp(from, to, 2), to));
+    EXPECT_TRUE(sameRotation(Quat::slerp(from, to, -1), from));
+    Quat negated{-to.x, -to.y, -to.z, -to.w};
+    EXPECT_TRUE(sameRotation(Quat::slerp(from, negated, 0.5f), Quat::fromEuler({0, 45, 0})))
+        << "the same target written as -q must not turn the long way round";
+    EXPECT_TRUE(sameRotation(Quat::slerp(to, to, 0.3f), to));
+}
+
 // Object transforms -------------------------------------------------------------
 
 namespace {

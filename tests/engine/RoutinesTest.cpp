@@ -100,6 +100,19 @@ TEST(Routines, DisablingTheComponentDoesNotStopThem) {
     EXPECT_EQ(f.log.size(), 3u);
 }
 
+TEST(Routines, AStoppedRoutineNeverResumesWhileItsSiblingsGoOn) {
+    Fixture f;
+    auto* s = f.stepper();
+    RoutineHandle stopped = s->startRoutine(s->waitsSeconds(0.1));
+    s->startRoutine(s->countsFrames(3));
+    stopped.stop();
+    EXPECT_FALSE(stopped.running());
+    f.frames(20);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"frame", "frame", "frame"}));
+    stopped.stop();
+    RoutineHandle().stop();
+}
+
 TEST(Routines, BelongToTheComponentTheyWereStartedOn) {
     Fixture f;
     auto* caller = f.stepper("Caller");

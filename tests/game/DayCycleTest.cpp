@@ -130,7 +130,7 @@ namespace {
 // Plays mornings by calling newDay as the end of a day would.
 int playDaysUntil(House& h, int calls) {
     // She stays away: these days end by the calendar, not by a capture.
-    h.world.find("VexmorParent")->setActive(false);
+    h.world.findAny("VexmorParent")->setActive(false);
     auto& days = h.component<startNewDay>("GameController");
     for (int i = 0; i < calls; ++i) {
         days.startRoutine(days.newDay());

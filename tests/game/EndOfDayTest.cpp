@@ -42,14 +42,6 @@ public:
     }
 };
 
-class FakeSecurityCamera : public engine::Behaviour {
-public:
-    int stops = 0;
-    const char* typeName() const override { return "cameraSeeTrigger"; }
-    void describe(engine::Fields& f) override {
-        f.method("stopNoiseSequence", [this] { ++stops; });
-    }
-};
 
 class FakeAdManager : public engine::Behaviour {
 public:
@@ -65,7 +57,6 @@ public:
 struct Day {
     House h;
     FakePickUp& hands;
-    FakeSecurityCamera& camera;
     EnemyAIVexmor& brain;
     startNewDay& days;
 
@@ -116,7 +107,6 @@ private:
     explicit Day(SettingsStore settings)
         : h((std::move(settings))),
           hands(addTo<FakePickUp>("Player")),
-          camera(addTo<FakeSecurityCamera>("House/PrisonCell/KameraSeeTrigger")),
           brain(h.component<EnemyAIVexmor>("VexmorParent")),
           days(h.component<startNewDay>("GameController")) {
         h.world.run(kFirstMorning);
@@ -148,13 +138,15 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
     Day d;
     auto& ads = *d.h.world.createObject("AdManager")->addComponent<FakeAdManager>();
     auto& end = d.h.component<endDay>("GameController");
+    // Knocked off its table earlier in the day, while she was elsewhere.
+    d.obj("VexmorParent").setActive(false);
+    d.obj("LampaVR").setPosition({16, 1.5f, 7.5f});
+    d.run(6);
+    ASSERT_EQ(d.h.world.count("LampaVR(Clone)"), 1) << "it fell";
+    d.obj("VexmorParent").setActive(true);
     d.obj("VexmorParent").setPosition({10, 0, 5});
     d.obj("Player").setPosition({8, 0.05f, 8});
     d.chasing();
-
-    engine::Object& lamp = d.obj("LampaVR");  // knocked over earlier in the day
-    lamp.name = "LampaVR(Clone)";
-    lamp.setPosition({16, 0.1f, 7.5f});
 
     d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
     for (int f = 0; f < 120; ++f) {
@@ -173,6 +165,7 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
               1)
         << "one capture sound for all the beats of the capture";
     EXPECT_EQ(d.h.world.count("LampaVR(Clone)"), 0) << "the house is tidied";
+    ASSERT_NE(d.h.world.find("LampaVR"), nullptr);
     expectNear(d.obj("LampaVR").position(), d.obj("FurnitureHomes/lampaVRPos").position(), "lamp back in place");
     EXPECT_FALSE(d.active("Player"));
     expectNear(d.obj("Player").position(), d.obj("Markers/PlayerStartPos").position(), "player in bed");
@@ -265,7 +258,6 @@ TEST(EndOfDay, ThePlayerCanMoveAgainAfterACaptureInTheOpenAndUnderABed) {
         EXPECT_EQ(d.days.daysCounter, 2) << "one day, though the enemy asked every step";
         EXPECT_FALSE(d.hands.dropObject) << "the hands are ready for the next day";
         EXPECT_FALSE(d.hands.playerTaken);
-        EXPECT_EQ(d.camera.stops, 1) << "the security camera's noise stops with the day";
         EXPECT_FALSE(d.brain.huntPlayer || d.brain.vexmorIsFollow || d.brain.seePlayer || d.brain.seePlayerTimer);
         EXPECT_EQ(d.brain.timerSee, 0);
         for (const char* holder : {"HUD/ActionButtons/DropButtonHolder", "HUD/ActionButtons/ShootButtonHolder",

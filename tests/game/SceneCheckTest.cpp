@@ -26,6 +26,7 @@ TEST(SceneCheck, ReportsMissingAndDoubledNamesTagsAndABlockedStart) {
     crate->addComponent<engine::BoxCollider>();
     game::SceneRequirements r = game::sceneRequirements("Scene");
     r.tags.push_back("noSuchTag");
+    r.templates.push_back("NoSuchTemplate");
     auto problems = checkScene(h.world, r);
     auto mentions = [&](const std::string& what) {
         return std::any_of(problems.begin(), problems.end(), [&](auto& p) { return p.find(what) != std::string::npos; });
@@ -34,7 +35,8 @@ TEST(SceneCheck, ReportsMissingAndDoubledNamesTagsAndABlockedStart) {
     EXPECT_TRUE(mentions("missing \"Teddy\""));
     EXPECT_TRUE(mentions("no object is tagged \"noSuchTag\""));
     EXPECT_TRUE(mentions("\"Crate\" overlaps the player's start"));
-    EXPECT_EQ(problems.size(), 4u);
+    EXPECT_TRUE(mentions("no template \"NoSuchTemplate\""));
+    EXPECT_EQ(problems.size(), 5u);
 }
 
 TEST(SceneCheck, ReportsWaypointsOffTheMeshOrCutOff) {

@@ -53,6 +53,8 @@ void checkNames(engine::World& world, const game::SceneRequirements& r, std::vec
     for (const std::string& tag : r.tags)
         if (std::none_of(world.objects().begin(), world.objects().end(), [&](auto& o) { return o->tag == tag; }))
             problems.push_back("no object is tagged \"" + tag + "\"");
+    for (const std::string& name : r.templates)
+        if (!world.hasTemplate(name)) problems.push_back("no template \"" + name + "\"");
 }
 
 void checkWaypoints(engine::World& world, const game::SceneRequirements& r, std::vector<std::string>& problems) {
