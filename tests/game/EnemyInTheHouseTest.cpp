@@ -153,3 +153,41 @@ TEST(EnemyInTheHouse, EndsASearchWithAVoiceLineOrALaughLeftWhereSheStood) {
         EXPECT_EQ(line, !prisoner);
     }
 }
+
+TEST(EnemyInTheHouse, RunsToTheNewestNoiseAtTheChaseSpeedSearchesThereThenPatrols) {
+    for (int d : {0, 3}) {
+        SCOPED_TRACE(kDifficulties[d]);
+        Awake h(d);
+        h.player().setActive(false);
+        auto drop = [&h](const char* piece, Vec3 above) {
+            h.world.find(piece)->setPosition(above);
+            h.world.run(1.5);
+        };
+        drop("LjusstakeHall", {8, 1.2f, 3});
+        ASSERT_EQ(h.world.count("TempNavObjects(Clone)"), 1);
+        drop("LjusstakeHall2", {8, 1.2f, 8});
+        EXPECT_EQ(h.world.count("TempNavObjects(Clone)Old"), 0) << "the older marker went half a second later";
+        engine::Object* marker = h.world.find("TempNavObjects(Clone)");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_LT(engine::distance(marker->position(), {8, 0, 8}), 0.6f);
+
+        EXPECT_TRUE(h.brain().vexmorHearObject);
+        EXPECT_EQ(h.brain().target.get(), marker);
+        EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, h.brain().vexmorsVarSpeed);
+        double heard = h.world.time().time;
+        while (!h.brain().VexmorSearching && h.world.time().time - heard < 30) h.world.run(0.05);
+        ASSERT_TRUE(h.brain().VexmorSearching) << "she got there";
+        EXPECT_LT(engine::distance(h.enemy().position(), marker->position()), 4);
+        h.world.run(3);  // the last steps up to the marker
+        Vec3 searchedAt = h.enemy().position();
+        EXPECT_LT(engine::distance(searchedAt, marker->position()), 1);
+        h.world.run(4.8);
+        EXPECT_TRUE(h.brain().VexmorSearching) << "eight seconds of searching";
+        EXPECT_LT(engine::distance(h.enemy().position(), searchedAt), 0.1f) << "she stands while she searches";
+        h.world.run(0.4);
+        EXPECT_FALSE(h.brain().VexmorSearching);
+        EXPECT_FALSE(h.brain().vexmorHearObject);
+        EXPECT_EQ(h.brain().target->name.rfind("Nav", 0), 0u) << "back on patrol";
+        EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, 1.2f);
+    }
+}
