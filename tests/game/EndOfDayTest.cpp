@@ -368,17 +368,30 @@ TEST(KnockOut, AFatalFallBringsHerBackAtOnce) {
     EXPECT_EQ(restart.timerCount, 90) << "the next knock-out lasts the full time again";
 }
 
-TEST(EndOfDay, FiveCapturesOnHardReachTheGameOver) {
-    Day d(2);
-    int before = d.h.rt.settings().getInt("DiffGOsceneData");
-    for (int capture = 1; capture <= 5; ++capture) {
-        SCOPED_TRACE(testing::Message() << "capture " << capture);
-        ASSERT_TRUE(d.active("Player"));
-        d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
-        d.run(kDayEnd + (capture == 2 ? 2 * kNextMorning : kNextMorning));
-        EXPECT_EQ(d.days.daysCounter, 1 + capture);
+TEST(EndOfDay, FiveCapturesEndTheGameOnHardButAllFourPicturePiecesEarnDaySix) {
+    struct Case {
+        const char* name;
+        int difficulty;
+        bool pieces;
+        bool gameOver;
+    };
+    for (Case c : {Case{"Hard", 2, false, true}, Case{"Normal with the four pieces", 0, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Day d(c.difficulty);
+        if (c.pieces) d.days.tavelbit1 = d.days.tavelbit2 = d.days.tavelbit3 = d.days.tavelbit4 = true;
+        int before = d.h.rt.settings().getInt("DiffGOsceneData");
+        for (int capture = 1; capture <= 5; ++capture) {
+            SCOPED_TRACE(testing::Message() << "capture " << capture);
+            ASSERT_TRUE(d.active("Player"));
+            d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
+            d.run(kDayEnd + (capture == 2 ? 2 * kNextMorning : kNextMorning));
+            EXPECT_EQ(d.days.daysCounter, 1 + capture);
+        }
+        EXPECT_EQ(d.h.rt.settings().getInt("DiffGOsceneData") != before, c.gameOver);
+        if (!c.gameOver) {
+            EXPECT_TRUE(d.active("Player")) << "day 6 is played";
+        }
     }
-    EXPECT_NE(d.h.rt.settings().getInt("DiffGOsceneData"), before) << "the sixth day on Hard is the game over";
 }
 
 TEST(TimedRemovals, TemporaryObjectsGoAfterTheirTime) {
