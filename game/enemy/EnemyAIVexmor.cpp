@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "game/audio/Music.h"
+#include "game/audio/OneShotSounds.h"
+#include "game/days/playerCaughtUnderBed.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "game/enemy/furnitureControlls.h"
 #include "game/enemy/VexmorSounds.h"
@@ -456,10 +458,10 @@ void EnemyAIVexmor::inspectHidingPlace(float dt) {
         byTypeName::set(cams[i]->get(), eyes[i], "lookAtVexmor", "true");
         if (!soundPlaying) {
             soundPlaying = true;
-            byTypeName::call(sounds[i]->get(), "soundEffectsBeds", "playerCaught");
+            if (auto* bed = engine::componentOn<soundEffectsBeds>(*sounds[i])) bed->playerCaught();
         }
     }
-    byTypeName::call(gameController.get(), "playerCaughtUnderBed", "EndDayUnderBed");
+    if (auto* underBed = engine::componentOn<playerCaughtUnderBed>(gameController)) underBed->EndDayUnderBed();
     soundPlaying = false;
 }
 

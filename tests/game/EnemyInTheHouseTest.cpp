@@ -5,6 +5,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/days/playerCaughtUnderBed.h"
+#include "game/days/startNewDay.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "tests/game/GameFixture.h"
 
@@ -190,4 +192,29 @@ TEST(EnemyInTheHouse, RunsToTheNewestNoiseAtTheChaseSpeedSearchesThereThenPatrol
         EXPECT_EQ(h.brain().target->name.rfind("Nav", 0), 0u) << "back on patrol";
         EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, 1.2f);
     }
+}
+
+TEST(EnemyInTheHouse, SeenDivingUnderABedSheGoesToTheBedLooksUnderItAndTheDayEnds) {
+    Awake h(0);
+    auto& days = h.component<startNewDay>("GameController");
+    h.player().setPosition({0, 0.05f, 3.4f});
+    h.enemy().setPosition({6.2f, 0, 3.4f});
+    h.enemy().setEulerAngles({0, 270, 0});
+    h.world.run(0.15);
+    ASSERT_TRUE(h.brain().vexmorIsFollow) << "she has seen him";
+    // He dives under the first bed before she reaches him: his body leaves
+    // the room and the bed's view takes over.
+    h.player().setActive(false);
+    h.brain().playerHidingUnderBed = h.brain().hidingUnderBed1 = true;
+    h.world.run(0.1);
+    EXPECT_EQ(h.brain().target->name, "BedTarget1");
+    EXPECT_FALSE(h.brain().playerGetCaught) << "not caught in the open";
+    double dived = h.world.time().time;
+    while (!h.brain().vexmorLookUnderBed && h.world.time().time - dived < 10) h.world.run(0.05);
+    ASSERT_TRUE(h.brain().vexmorLookUnderBed) << "she looks under the bed";
+    EXPECT_TRUE(h.component<playerCaughtUnderBed>("GameController").running());
+    EXPECT_FALSE(h.world.findAny("HUD/AllBedButtons")->activeSelf()) << "the hide buttons are gone";
+    h.world.run(8);
+    EXPECT_EQ(days.daysCounter, 2);
+    EXPECT_FALSE(h.brain().vexmorLookUnderBed || h.brain().playerHidingUnderBed || h.brain().hidingUnderBed1);
 }
