@@ -5,6 +5,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/Music.h"
 #include "game/days/playerCaughtUnderBed.h"
 #include "game/days/startNewDay.h"
 #include "game/enemy/VexmorFootstep.h"
@@ -217,4 +219,19 @@ TEST(EnemyInTheHouse, SeenDivingUnderABedSheGoesToTheBedLooksUnderItAndTheDayEnd
     h.world.run(8);
     EXPECT_EQ(days.daysCounter, 2);
     EXPECT_FALSE(h.brain().vexmorLookUnderBed || h.brain().playerHidingUnderBed || h.brain().hidingUnderBed1);
+}
+
+TEST(EnemyInTheHouse, HoldingTheTeddyStartsTheAlarmMusicUntilSevenSecondsAfter) {
+    Awake h(0);
+    h.player().setActive(false);
+    auto& music = h.component<fadeUpDownTeddyMusic>("Sounds/TeddyMusic");
+    h.brain().playerHaveTeddy = true;
+    h.world.run(2);
+    EXPECT_TRUE(music.startFade);
+    EXPECT_GT(h.component<engine::AudioSource>("Sounds/TeddyMusic").volume, 0.2f);
+    h.brain().playerHaveTeddy = false;
+    h.world.run(6.9);
+    EXPECT_TRUE(music.startFade);
+    h.world.run(0.2);
+    EXPECT_FALSE(music.startFade);
 }
