@@ -2,11 +2,13 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
+#include "game/audio/Music.h"
 #include "game/days/resetDay.h"
 #include "game/days/startNewDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/cameraSeeTrigger.h"
+#include "game/enemy/furnitureControlls.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
@@ -134,7 +136,8 @@ void DayEndSequence::beginNextDay() {
         anim->play("PlayerInBed");
         if (auto* s = anim->state("PlayerInBed")) s->speed = -50;
     }
-    byTypeName::call(furnitureHolder.get(), "furnitureControlls", "cleanUp");
+    if (auto* furniture = engine::componentOn<furnitureControlls>(furnitureHolder))
+        furniture->startRoutine(furniture->cleanUp());
     if (auto* days = engine::componentOn<startNewDay>(daysCountHolder)) days->startRoutine(days->newDay());
     if (auto* house = engine::componentOn<resetDay>(daysCountHolder)) house->resetDays();
     beartrapDestroy();
@@ -142,5 +145,5 @@ void DayEndSequence::beginNextDay() {
 }
 
 void DayEndSequence::fadeUpDownTeddyMusicPlayerCaught() {
-    byTypeName::set(teddyMusicHolder.get(), "fadeUpDownTeddyMusic", "playerCaught", "true");
+    if (auto* music = engine::componentOn<fadeUpDownTeddyMusic>(teddyMusicHolder)) music->playerCaught = true;
 }

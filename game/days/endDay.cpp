@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/audio/backgroundSound.h"
 #include "game/days/playerCaught.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
@@ -46,7 +47,7 @@ void endDay::showInterstitial() {
 engine::Routine endDay::EndDay() {
     std::clog << "player dead!!!!\n";
     if (aDayEndRuns()) co_return;
-    byTypeName::set(soundHolder2.get(), "backgroundSound", "fadeDown", "true");
+    if (auto* sound = engine::componentOn<backgroundSound>(soundHolder2)) sound->fadeDown = true;
     enDayStart = true;
     co_await engine::seconds(2);
 
@@ -80,9 +81,9 @@ engine::Routine endDay::EndDay() {
         releasePrisonCell(*brain);
     }
     beginNextDay();
-    byTypeName::set(Sound1.get(), "backgroundSound", "fadeDown", "true");
-    byTypeName::set(Sound3.get(), "backgroundSound", "fadeDown", "true");
-    byTypeName::set(Sound2.get(), "backgroundSound", "fadeUp", "true");
+    if (auto* sound = engine::componentOn<backgroundSound>(Sound1)) sound->fadeDown = true;
+    if (auto* sound = engine::componentOn<backgroundSound>(Sound3)) sound->fadeDown = true;
+    if (auto* sound = engine::componentOn<backgroundSound>(Sound2)) sound->fadeUp = true;
     enDayStart = false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/audio/soundEffects.h"
 #include "game/days/endDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/enemy/EnemyAIVexmor.h"
@@ -124,7 +125,7 @@ engine::Routine playerCaught::faceVexmor() {
     freeze(true);
     if (!soundPlaying) {
         soundPlaying = true;
-        byTypeName::call(soundHolder.get(), "soundEffects", "playerCaught");
+        if (auto* sounds = engine::componentOn<soundEffects>(soundHolder)) sounds->play("playerCaught");
     }
     EnemyAIVexmor* b = brain();
     if (b && b->playerCaughtLastTime) {

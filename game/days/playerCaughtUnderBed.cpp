@@ -1,6 +1,7 @@
 #include "game/days/playerCaughtUnderBed.h"
 
 #include "engine/core/World.h"
+#include "game/audio/backgroundSound.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Switch.h"
@@ -33,7 +34,7 @@ engine::Routine playerCaughtUnderBed::underBedSequence() {
     co_await fadeBlack(0, 1, fadeBlackSpeed2);
 
     if (blackScreen) blackScreen->color.a = 0.5f;
-    byTypeName::set(soundHolder2.get(), "backgroundSound", "fadeDown", "true");
+    if (auto* sound = engine::componentOn<backgroundSound>(soundHolder2)) sound->fadeDown = true;
     co_await engine::seconds(3);
 
     setActive(allBedButtons, true);

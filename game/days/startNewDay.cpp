@@ -5,13 +5,17 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/backgroundSound.h"
 #include "game/days/SoundEffectsPlayerInBed.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/enemy/EnemyEye.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Fade.h"
 #include "game/frame/saveSensitivityData.h"
+#include "game/player/FPSControllerNEW.h"
+#include "game/player/Footsteps.h"
 
 using engine::ObjectRef;
 
@@ -131,7 +135,7 @@ engine::Routine startNewDay::gameSceneRoutine() {
     co_await fade(day1, 0, 1, fadeTextSpeed);
     co_await engine::seconds(2);
     fadeTextSpeed = 1;
-    byTypeName::set(soundHolder2.get(), "backgroundSound", "fadeUp", "true");
+    if (auto* sound = engine::componentOn<backgroundSound>(soundHolder2)) sound->fadeUp = true;
     co_await fade(day1, 1, 0, fadeTextSpeed);
 
     setActive(day1Text, false);
@@ -198,7 +202,7 @@ engine::Routine startNewDay::wakeUp(int day, engine::Ref<engine::ScreenPicture> 
         co_await engine::seconds(2);
         if (day != 5) startRoutine(teddyReset());
         fadeTextSpeed = 1;
-        byTypeName::set(soundHolder2.get(), "backgroundSound", "fadeUp", "true");
+        if (auto* sound = engine::componentOn<backgroundSound>(soundHolder2)) sound->fadeUp = true;
         co_await fade(text, 1, 0, fadeTextSpeed);
         setActive(textObject, false);
         setActive(allTexts, false);
@@ -226,8 +230,8 @@ engine::Routine startNewDay::wakeUp(int day, engine::Ref<engine::ScreenPicture> 
         // These pick the head-bob clip of the day.
         if (day == 2) {
             setActive(haveToLeaveText, true);
-            byTypeName::set(Player.get(), "FPSControllerNEW", "day2", "true");
-            byTypeName::set(playerCam.get(), "Footsteps", "day2", "true");
+            if (auto* movement = engine::componentOn<FPSControllerNEW>(Player)) movement->day2 = true;
+            if (auto* steps = engine::componentOn<Footsteps>(playerCam)) steps->day2 = true;
         } else if (day == 3) {
             const std::pair<engine::Object*, const char*> bobbers[] = {{Player.get(), "FPSControllerNEW"},
                                                                         {playerCam.get(), "Footsteps"}};
@@ -263,7 +267,7 @@ void startNewDay::morningReset() {
         brain->bastuDoorTimer = 20;
         brain->bastuTimeOff = false;
     }
-    byTypeName::set(VexmorEye.get(), "EnemyEye", "seeRange", "200");
+    if (auto* eye = engine::componentOn<EnemyEye>(VexmorEye)) eye->seeRange = 200;
     if (auto* r = engine::componentOn<engine::Renderer>(VexmorEyeColor))
         r->material.color = {0.588f, 0.588f, 0.588f, 1};
     setActive(mittPrick, true);

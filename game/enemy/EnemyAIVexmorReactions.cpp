@@ -7,6 +7,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/audio/soundEffects.h"
 #include "game/days/VexmorGoneText.h"
+#include "game/days/playerCaught.h"
 #include "game/enemy/BastuTrigger.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
@@ -65,8 +66,8 @@ void standPlayerUp(const EnemyAIVexmor& e) {
 
 // From here on playerCaught on the player runs the end of the day.
 void handOver(const EnemyAIVexmor& e) {
-    byTypeName::set(playerBody(e), "playerCaught", "startFOV", "true");
-    byTypeName::set(playerBody(e), "playerCaught", "vexmorTakePlayer", "true");
+    engine::Object* body = playerBody(e);
+    if (auto* caught = body ? body->getComponent<playerCaught>() : nullptr) caught->startFOV = caught->vexmorTakePlayer = true;
 }
 
 // One notice per difficulty says how long she stays away; an unknown difficulty shows none.

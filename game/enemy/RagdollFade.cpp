@@ -1,7 +1,7 @@
 #include "game/enemy/RagdollFade.h"
 
 #include "engine/core/World.h"
-#include "game/frame/ByTypeName.h"
+#include "game/days/vexmorRestart.h"
 #include "game/frame/Difficulty.h"
 
 namespace {
@@ -34,7 +34,8 @@ engine::Routine RagdollFade::waitThenFade() {
 
 void RagdollFade::update() {
     // She is brought back at once after a deadly fall, so her body must go now too.
-    if (byTypeName::flag(gameController.get(), "vexmorRestart", "playerFallDead")) ragdollFade = true;
+    auto* restart = engine::componentOn<vexmorRestart>(gameController);
+    if (restart && restart->playerFallDead) ragdollFade = true;
     if (!ragdollFade) return;
     const float dt = world().time().deltaTime;
     timerCount -= dt;
@@ -45,7 +46,7 @@ void RagdollFade::update() {
     fadeBy(Hair, kAlphaPerSecond * dt);
     if (timerCount < 0) {
         ragdollFade = false;
-        byTypeName::set(gameController.get(), "vexmorRestart", "startTimer", "true");
+        if (restart) restart->startTimer = true;
         world().destroy(&object());
     }
 }

@@ -1,7 +1,7 @@
 #include "game/frame/InGameOptionButtons.h"
 
 #include "engine/core/World.h"
-#include "game/frame/ByTypeName.h"
+#include "game/audio/backgroundSound.h"
 #include "game/frame/TouchButton.h"
 #include "game/frame/saveSensitivityData.h"
 
@@ -21,6 +21,6 @@ void InGameOptionsSwitch::pollAndSwitch(bool menuOpen) {
         for (const engine::ObjectRef* o : {&optionButton, &joystick, &crouchButton, &bedButtons})
             if (*o) (*o)->setActive(!menuOpen);
         if (!menuOpen) saveSensitivityData::store(world().settings());
-        byTypeName::call(soundHolder.get(), "backgroundSound", "buttonClick");
+        if (auto* sound = engine::componentOn<backgroundSound>(soundHolder)) sound->buttonClick();
     }
 }

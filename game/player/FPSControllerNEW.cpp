@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/soundEffects.h"
+#include "game/days/playerCaught.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
 #include "game/player/Footsteps.h"
@@ -95,7 +96,7 @@ void FPSControllerNEW::land() {
         brain->playerGetCaught = true;
         brain->playerFallDeath = true;
     }
-    byTypeName::call(Player.get(), "playerCaught", "fallingDead");
+    if (auto* caught = engine::componentOn<playerCaught>(Player)) caught->startRoutine(caught->fallingDead());
     forwardSpeed = backwardSpeed = sidestepSpeed = 0;
 }
 
