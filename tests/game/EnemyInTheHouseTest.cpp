@@ -193,6 +193,15 @@ TEST(EnemyInTheHouse, RunsToTheNewestNoiseAtTheChaseSpeedSearchesThereThenPatrol
         EXPECT_FALSE(h.brain().vexmorHearObject);
         EXPECT_EQ(h.brain().target->name.rfind("Nav", 0), 0u) << "back on patrol";
         EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, 1.2f);
+
+        EXPECT_EQ(h.world.count("BearTrap(Clone)"), 0);
+        h.world.run(12);
+        EXPECT_EQ(h.world.count("BearTrap(Clone)"), 1) << "a trap laid ten seconds after the search";
+        // Fifteen seconds after she reached the noise she tidies up what fell.
+        EXPECT_EQ(h.world.count("LjusstakeHall2(Clone)"), 0);
+        EXPECT_LT(engine::distance(h.world.find("LjusstakeHall2")->position(),
+                                   h.world.findAny("FurnitureHomes/LjusstakeHallPos2")->position()),
+                  0.05f);
     }
 }
 
