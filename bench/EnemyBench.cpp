@@ -24,14 +24,15 @@ void BM_EnemyStepInTheHouse(benchmark::State& state) {
     world.setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes");
     world.loadSceneNow("Scene");
     world.run(20.0);
-    auto* brain = world.find("VexmorParent")->getComponent<EnemyAIVexmor>();
+    engine::Object* enemy = world.find("VexmorParent");
+    auto* brain = enemy->getComponent<EnemyAIVexmor>();
     auto* eye = world.findAny("VexmorParent/VexmorEyes")->getComponent<EnemyEye>();
     auto* nav = world.system<engine::NavMeshSystem>();
     engine::Object* player = world.find("Player");
     const bool chase = state.range(0) == 1;
     if (chase) {
-        world.find("VexmorParent")->setPosition({0, 0, 14});
-        world.find("VexmorParent")->setEulerAngles({0, 90, 0});
+        enemy->setPosition({0, 0, 14});
+        enemy->setEulerAngles({0, 90, 0});
         player->setPosition({15, 0.05f, 14});
     } else {
         player->setActive(false);  // out of her way: she only patrols
@@ -39,8 +40,10 @@ void BM_EnemyStepInTheHouse(benchmark::State& state) {
     world.run(0.1);  // the physics world picks up the new places
 
     long long steps = 0, chasingSteps = 0;
+    const engine::Vec3 chaseStart = enemy->position();
     for (auto _ : state) {
-        if (chase) brain->playerGetCaught = false;  // keep the chase going
+        // Keep the chase going: back to the start before she reaches him.
+        if (chase && engine::distance(enemy->position(), player->position()) < 6) enemy->setPosition(chaseStart);
         eye->update();
         brain->fixedUpdate();
         nav->fixedStep(world, 0.02f);
