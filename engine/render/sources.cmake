@@ -36,6 +36,7 @@ list(APPEND VEXMOR_ENGINE_SOURCES
   engine/render/gl/GlShaders.cpp
   engine/render/gl/GlTextures.cpp
   engine/render/gl/RenderMesh.cpp
+  engine/render/gl/VertexLighting.cpp
   engine/ui/FillBar.cpp
   engine/ui/Text.cpp
 )

@@ -205,6 +205,26 @@ TEST(Lighting, AmbientPlusPointAndSpotLights) {
     }
 }
 
+TEST(Lighting, StillGeometryIsRelitOnlyWhenALightChanges) {
+    Offscreen s;
+    ASSERT_TRUE(s.ok());
+    World& w = s.world();
+    w.renderSettings().ambient = {0.2f, 0.2f, 0.2f, 1};
+    addCamera(w);
+    addBox(w, "Wall", {0, 0, 5}, {20, 20, 1}, {1, 1, 1, 1});
+    auto* lamp = w.createObject("Lamp")->addComponent<Light>();
+    lamp->object().localPosition = {0, 0, 3};
+    lamp->range = 4;
+    for (int i = 0; i < 40; ++i) s.frame();  // the wall settles into its cell
+    const int before = s.frame().at(640, 360).r;
+    EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 0) << "nothing changed";
+    lamp->intensity = 0;
+    const int off = s.frame().at(640, 360).r;
+    EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 1);
+    EXPECT_NEAR(off, toByte(0.2f), 2);
+    EXPECT_NEAR(before, toByte(0.2f + lamp->attenuation(1.5f)), 3);
+}
+
 TEST(Fog, LinearWithTheDistanceFromTheCamera) {
     struct Case {
         bool on;

@@ -15,6 +15,7 @@ add_executable(vexmor_render_tests
   ${VEXMOR_RENDER_TEST_DIR}/RenderMeshTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/SdlInputTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/TextLayoutTest.cpp
+  ${VEXMOR_RENDER_TEST_DIR}/VertexLightingTest.cpp
 )
 add_executable(vexmor_window_tests ${VEXMOR_RENDER_TEST_DIR}/WindowInputTest.cpp)
 # Under the sanitizers the leak check leaves out what the GL driver keeps until exit.

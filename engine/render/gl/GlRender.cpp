@@ -34,6 +34,7 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/RenderMesh.h"
+#include "engine/render/gl/VertexLighting.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -229,6 +230,7 @@ struct Batch {
     std::vector<Span> spans;
     GpuMesh gpu;
     Vec3 lo, hi;  // bounds of all its spans
+    long long litWith = -1;  // the lighting its vertex colours were baked with
 };
 
 void grow(Vec3& lo, Vec3& hi, Vec3 p) {
@@ -331,6 +333,10 @@ struct GlRender::State {
         Vec3 fogColor;
         std::vector<LightData> lights;
     } frameUniforms;
+    // What still geometry was last lit with; a change re-bakes every lit batch.
+    std::vector<BakedLight> bakedLights;
+    Vec3 bakedAmbient;
+    long long lightingVersion = 0;
 
     // The lights one draw is lit by, as indices into frameUniforms.lights.
     struct LightSet {
@@ -741,6 +747,7 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
     // Lights: each surface is lit by the ones that reach it.
     FrameUniforms& u = frameUniforms;
     u.lights.clear();
+    std::vector<BakedLight> baked;
     for (const Light* l : lights) {
         if (!(l->intensity > 0) || !(l->range > 0)) continue;
         Vec3 p = l->object().position(), d = l->object().forward();
@@ -752,8 +759,15 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                         {d.x, d.y, d.z, std::cos(half)}},
                        std::cos(half * 0.8f)};  // the outer fifth of the cone fades out
         u.lights.push_back(data);
+        baked.push_back({p, l->range, Vec3{l->color.r, l->color.g, l->color.b} * k, l->type() == Light::Type::Spot, d,
+                         data.rows[2][3], data.inner});
     }
     const RenderSettings& rs = w.renderSettings();
+    if (const Vec3 ambient{rs.ambient.r, rs.ambient.g, rs.ambient.b}; baked != bakedLights || !(ambient == bakedAmbient)) {
+        bakedLights = std::move(baked);
+        bakedAmbient = ambient;
+        ++lightingVersion;
+    }
     u.viewProjection = vp;
     u.ambient = {rs.ambient.r, rs.ambient.g, rs.ambient.b};
     u.camera = eye;
@@ -779,7 +793,8 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
             it = batches.erase(it);
             continue;
         }
-        if (b.next != b.drawn) {
+        const bool lit = !it->first.unlit;
+        if (b.next != b.drawn || (lit && b.litWith != lightingVersion)) {
             scratchVertices.clear();
             scratchIndices.clear();
             b.spans.clear();
@@ -787,6 +802,9 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                 auto firstVertex = scratchVertices.size();
                 Span span{static_cast<GLsizei>(scratchIndices.size()), 0, {}, {}};
                 p.appendTo(scratchVertices, scratchIndices);
+                if (lit)
+                    bakeLighting(scratchVertices, scratchIndices, firstVertex, static_cast<std::size_t>(span.first),
+                                 bakedLights, bakedAmbient);
                 span.count = static_cast<GLsizei>(scratchIndices.size()) - span.first;
                 span.lo = span.hi = at(scratchVertices[firstVertex].position);
                 for (std::size_t v = firstVertex; v < scratchVertices.size(); ++v) grow(span.lo, span.hi, at(scratchVertices[v].position));
@@ -800,6 +818,7 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                 grow(b.lo, b.hi, span.hi);
             }
             std::swap(b.drawn, b.next);
+            b.litWith = lightingVersion;
             ++stats.batchesRebuilt;
             stats.objectsRemerged += static_cast<int>(b.drawn.size());
         }
@@ -854,8 +873,8 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
             end = span.first + span.count;
         }
         const Batch& b = *v.batch;
-        if (!useWorld(v.key->unlit, textures->get(v.key->texture), v.key->unlit ? LightSet{} : lightsFor(b.lo, b.hi)))
-            continue;
+        // Lighting is in the vertex colours already.
+        if (!useWorld(true, textures->get(v.key->texture), LightSet{})) continue;
         glBindVertexArray(b.gpu.vao);
         glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(counts.size()));
         ++stats.drawCalls;

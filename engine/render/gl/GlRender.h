@@ -12,10 +12,13 @@ namespace engine {
 ///
 /// Each frame the first active, enabled Camera (in object order) draws every
 /// active, enabled Renderer, lit by the scene's ambient light and by the
-/// Lights whose range reaches it (the kMaxLights nearest, when more do) and
-/// fogged when the scene's fog is on; then the ParticleEmitters; then every
-/// enabled Graphic (screen pictures, canvas images, Text) in `order`, cropped
-/// by a FillBar on the same object. Without a camera the screen is black
+/// Lights whose range reaches it, and fogged when the scene's fog is on.
+/// Opaque surfaces are lit at their corners when they are merged (faces
+/// near a light divided into pieces of about a metre, see bakeLighting), so
+/// lamps cost nothing per pixel; blended ones are lit per pixel by the
+/// kMaxLights nearest lights that reach them. Then come the ParticleEmitters,
+/// then every enabled Graphic (screen pictures, canvas images, Text) in
+/// `order`, cropped by a FillBar on the same object. Without a camera the screen is black
 /// under the pictures.
 ///
 /// Material.shader picks how a surface draws: a name containing
@@ -27,8 +30,9 @@ namespace engine {
 /// surfaces of one queue, lighting and texture within an 8 m square of the
 /// floor plan share a draw, leaving out the objects the camera cannot see
 /// (or, in fog, those wholly past the fog's end). That merged geometry is
-/// rebuilt only in frames where one of its objects changed; objects that
-/// moved in the last half second are merged apart from the still ones.
+/// rebuilt only in frames where one of its objects, or any light, changed;
+/// objects that moved in the last half second are merged apart from the
+/// still ones.
 class GlRender : public RenderBackend {
 public:
     static constexpr int kMaxLights = 8;
