@@ -9,7 +9,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
 #include "tests/render/RenderSupport.h"
 
 using namespace engine;
@@ -157,6 +159,41 @@ TEST_F(Pictures, LayoutFollowsAResizedWindow) {
     ASSERT_EQ(shot.height, 360);
     expectNear(shot.at(525, 75), {64, 128, 153}, 3, "the plain image at half size");
     expectNear(shot.at(320, 180), {0, 255, 0}, 3, "still anchored at the centre");
+}
+
+// Widgets drawn with the game's own pictures: a drop-down's open list covers
+// pictures of any order, and the immediate-mode slider draws over everything.
+TEST(Widgets, AnOpenDropDownAndASliderDrawOverThePictures) {
+    class Slider : public Behaviour {
+    public:
+        const char* typeName() const override { return "Slider"; }
+        void onGui(Gui& gui) override { gui.horizontalSlider({100, 100, 400, 40}, 10, 10, 600); }
+    };
+    Offscreen s;
+    ASSERT_TRUE(s.ok());
+    World& w = s.world();
+    Object* o = w.createObject("List");
+    o->localPosition = {0.5f, 0.5f, 0};
+    auto* d = o->addComponent<DropDown>();
+    d->options = {"Extreme", "Hard"};
+    d->width = 200;
+    d->height = 40;
+    d->color = {0, 0, 1, 1};
+    d->listColor = {0, 1, 0, 1};
+    d->selectedColor = {1, 1, 0, 1};
+    d->expanded = true;
+    auto* cover = w.createObject("Cover")->addComponent<UiImage>();
+    cover->width = 1280;
+    cover->height = 720;
+    cover->color = {1, 0, 0, 1};
+    cover->order = 5;  // above the drop-down's box, not above its list
+    w.createObject("Options")->addComponent<Slider>();
+    Shot shot = s.frame();
+    expectNear(shot.at(700, 340), {255, 255, 0}, 2, "the chosen row");
+    expectNear(shot.at(700, 300), {0, 255, 0}, 2, "the other row");
+    expectNear(shot.at(700, 380), {255, 0, 0}, 2, "the box is under the cover");
+    expectNear(shot.at(120, 600), {230, 230, 230}, 3, "the thumb at the left end, rows counted from the top");
+    expectNear(shot.at(400, 600), {102, 51, 51}, 3, "the track, a little see-through, over the cover");
 }
 
 // Surfaces ---------------------------------------------------------------------------

@@ -35,7 +35,9 @@
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/RenderMesh.h"
 #include "engine/render/gl/VertexLighting.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/FillBar.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -522,6 +524,27 @@ struct GlRender::State {
         ranges.push_back({texture, unlit, first, count, static_cast<int>(lightSets.size()) - 1});
     }
 
+    // The glyph atlas, made on first use; false when the font cannot be read.
+    bool ensureFont() {
+        if (!fontTried) {
+            fontTried = true;
+            std::string error;
+            if (font.load(FontAtlas::kDefaultFont, error)) {
+                glGenTextures(1, &fontTexture);
+                glBindTexture(GL_TEXTURE_2D, fontTexture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                             font.pixels().data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // coverage becomes alpha
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            } else {
+                std::fprintf(stderr, "vexmor: %s; texts are not drawn\n", error.c_str());
+            }
+        }
+        return fontTexture != 0;
+    }
+
     void renderFrame(World& w);
     void drawScene(World& w, const Camera& camera, int pixelWidth, int pixelHeight);
     void drawScreen(World& w);
@@ -966,7 +989,8 @@ void GlRender::State::drawScreen(World& w) {
         for (auto& c : o->components())
             if (c->enabled() && kindOf(*c) == Kind::Graphic) shown.push_back({static_cast<const Graphic*>(c.get()), o.get()});
     }
-    if (shown.empty()) return;
+    const std::vector<UiDraw>& gui = w.gui().draws();
+    if (shown.empty() && gui.empty()) return;
     std::stable_sort(shown.begin(), shown.end(), [](auto& a, auto& b) { return a.first->order < b.first->order; });
 
     uiVertices.clear();
@@ -993,44 +1017,52 @@ void GlRender::State::drawScreen(World& w) {
         else
             ranges.push_back({texture, text, first, n});
     };
+    auto label = [&](const std::string& text, float pixels, const ScreenRect& rect, Text::Align h, Text::VerticalAlign v,
+                     const std::uint8_t* c) {
+        if (!ensureFont()) return;
+        auto first = static_cast<GLsizei>(scratchIndices.size());
+        for (const FontAtlas::Quad& gq : font.layout(text, pixels, rect, h, v))
+            quad(gq.x0, gq.y0, gq.x1, gq.y1, gq.u0, gq.v1, gq.u1, gq.v0, c);
+        addRange(fontTexture, true, first);
+    };
+    auto widget = [&](const UiDraw& d) {
+        if (d.color.a <= 0) return;
+        const std::uint8_t c[4] = {byte(d.color.r), byte(d.color.g), byte(d.color.b), byte(d.color.a)};
+        if (d.label) {
+            label(d.text, d.fontSize, d.rect, Text::Align::Left, Text::VerticalAlign::Middle, c);
+            return;
+        }
+        auto first = static_cast<GLsizei>(scratchIndices.size());
+        quad(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, 0, 0, 1, 1, c);
+        addRange(d.texture.empty() ? textures->white() : textures->get(d.texture), false, first);
+    };
 
+    std::vector<UiDraw> onTop;  // open drop-down lists cover every picture
     for (auto& [g, o] : shown) {
+        if (auto* list = dynamic_cast<const DropDown*>(g)) {
+            for (const UiDraw& d : list->draws(sw, sh, false)) widget(d);
+            for (UiDraw& d : list->draws(sw, sh, true)) onTop.push_back(std::move(d));
+            continue;
+        }
         Color col = g->drawnColor();
         if (col.a <= 0) continue;
         const std::uint8_t c[4] = {byte(col.r), byte(col.g), byte(col.b), byte(col.a)};
         ScreenRect rect = g->screenRect(sw, sh);
-        auto first = static_cast<GLsizei>(scratchIndices.size());
         if (auto* t = dynamic_cast<const Text*>(g)) {
-            if (!fontTried) {
-                fontTried = true;
-                std::string error;
-                if (font.load(FontAtlas::kDefaultFont, error)) {
-                    glGenTextures(1, &fontTexture);
-                    glBindTexture(GL_TEXTURE_2D, fontTexture);
-                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                                 font.pixels().data());
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-                    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // coverage becomes alpha
-                    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-                } else {
-                    std::fprintf(stderr, "vexmor: %s; texts are not drawn\n", error.c_str());
-                }
-            }
-            if (!fontTexture) continue;
             float scale = static_cast<float>(sh) / Graphic::kReferenceHeight;
-            for (const FontAtlas::Quad& gq : font.layout(t->text, t->fontSize * scale, rect, t->horizontal(), t->vertical()))
-                quad(gq.x0, gq.y0, gq.x1, gq.y1, gq.u0, gq.v1, gq.u1, gq.v0, c);
-            addRange(fontTexture, true, first);
+            label(t->text, t->fontSize * scale, rect, t->horizontal(), t->vertical(), c);
             continue;
         }
         FillBar::Region region{rect};
         if (auto* bar = o->getComponent<FillBar>(); bar && bar->enabled()) region = bar->crop(rect);
         if (region.rect.w <= 0 || region.rect.h <= 0) continue;
         const ScreenRect& r = region.rect;
+        auto first = static_cast<GLsizei>(scratchIndices.size());
         quad(r.x, r.y, r.x + r.w, r.y + r.h, region.u0, region.v0, region.u1, region.v1, c);
         addRange(textures->get(g->texture), false, first);
     }
+    for (const UiDraw& d : onTop) widget(d);
+    for (const UiDraw& d : gui) widget(d);
     if (ranges.empty()) return;
 
     screen.upload(uiVertices, scratchIndices, GL_STREAM_DRAW);
