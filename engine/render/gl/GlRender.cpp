@@ -318,6 +318,7 @@ struct GlRender::State {
     std::unordered_map<std::type_index, Kind> kinds;
 
     bool drawing = true, finish = false;
+    std::function<void(World&)> overlay;
     FrameStats stats;
     long long frameNumber = 0;
 
@@ -634,6 +635,9 @@ std::unique_ptr<GlRender> GlRender::create(const Options& o, std::string& error)
 }
 
 void GlRender::setDrawing(bool on) { m->drawing = on; }
+SDL_Window* GlRender::sdlWindow() const { return m->window; }
+void* GlRender::glContext() const { return m->context; }
+void GlRender::setOverlay(std::function<void(World&)> draw) { m->overlay = std::move(draw); }
 bool GlRender::drawing() const { return m->drawing; }
 void GlRender::setFinishEachFrame(bool on) { m->finish = on; }
 const GlRender::FrameStats& GlRender::lastFrame() const { return m->stats; }
@@ -687,6 +691,10 @@ void GlRender::State::renderFrame(World& w) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) drawScene(w, *camera, pw, ph);
     drawScreen(w);
+    if (overlay) {
+        overlay(w);
+        currentProgram = 0;  // the overlay binds programs of its own
+    }
 
     // Frames are drawn off the window so screenshots can read the last one
     // after it was shown; an offscreen window shows nothing, so it gets no copy.

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/render/Render.h"
+
+struct SDL_Window;
 
 namespace engine {
 
@@ -79,6 +82,13 @@ public:
     int windowWidth() const;
     int windowHeight() const;
     std::uint32_t windowId() const;
+    /// The window and its GL context, for tools that draw into the frame.
+    SDL_Window* sdlWindow() const;
+    void* glContext() const;
+    /// Runs after the game's screens each drawn frame, into the same frame
+    /// (the developer overlay); an empty function for none.
+    void setOverlay(std::function<void(World&)> draw);
+
     /// The GL_RENDERER string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string glRenderer() const;
 
