@@ -17,7 +17,7 @@ namespace engine {
 /// active, enabled Renderer, lit by the scene's ambient light and by the
 /// Lights whose range reaches it, and fogged when the scene's fog is on.
 /// Opaque surfaces are lit at their corners when they are merged (faces
-/// near a light divided into pieces of about a metre, see bakeLighting), so
+/// near a light divided into pieces of about 1.25 m, see bakeLighting), so
 /// lamps cost nothing per pixel; blended ones are lit per pixel by the
 /// kMaxLights nearest lights that reach them. Then come the ParticleEmitters,
 /// then every enabled Graphic (screen pictures, canvas images, Text) in

@@ -11,6 +11,8 @@ namespace {
 
 // More pieces than this per edge cost more triangles than the light is worth.
 constexpr int kMostPiecesPerEdge = 24;
+// A light's share below this (of the material's colour) is not worth dividing a face for.
+constexpr float kFaintest = 0.03f;
 
 Vec3 at(const float* p) {
     return {p[0], p[1], p[2]};
@@ -43,7 +45,9 @@ bool litBy(const BakedLight& l, const Vec3 (&p)[3]) {
     Vec3 d{std::max({lo.x - l.position.x, 0.0f, l.position.x - hi.x}),
            std::max({lo.y - l.position.y, 0.0f, l.position.y - hi.y}),
            std::max({lo.z - l.position.z, 0.0f, l.position.z - hi.z})};
-    if (d.length() >= l.range) return false;
+    // Where even the nearest point gets next to nothing, pieces would show nothing.
+    float x = d.length() / std::max(l.range, 1e-4f), a = std::max(1 - x * x, 0.0f);
+    if (std::max({l.color.x, l.color.y, l.color.z}) * a * a < kFaintest) return false;
     // A flat triangle's side toward the light is positive at one corner at least.
     for (const Vec3& q : p)
         if (dot(face, l.position - q) > 0) return true;

@@ -30,7 +30,7 @@ struct BakedLight {
 /// `firstVertex` on gets colour times (ambient + the lights at that corner).
 /// Colours saturate at the material's own colour.
 void bakeLighting(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, std::size_t firstVertex,
-                  std::size_t firstIndex, const std::vector<BakedLight>& lights, Vec3 ambient, float pieceSize = 1.0f);
+                  std::size_t firstIndex, const std::vector<BakedLight>& lights, Vec3 ambient, float pieceSize = 1.25f);
 
 /// What a light adds at a point with unit normal n: (1 - (d/range)^2)^2
 /// times the cosine, times the cone's soft edge for a spot.
