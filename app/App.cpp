@@ -77,10 +77,14 @@ int playWindow(engine::Runtime& runtime, engine::GlRender& gl, engine::SdlInput&
     } else {
         std::fprintf(stderr, "vexmor: no developer overlay: %s\n", error.c_str());
     }
-    struct Detach {  // the renderer outlives the overlay
+    struct Detach {  // the renderer and the input outlive the overlay
         engine::GlRender& gl;
-        ~Detach() { gl.setOverlay({}); }
-    } detach{gl};
+        engine::SdlInput& input;
+        ~Detach() {
+            gl.setOverlay({});
+            input.eventFilter = {};
+        }
+    } detach{gl, input};
     world.loadSceneNow(scene);
     // A stall (a dragged window, a slow disk) must not make the house jump ahead.
     constexpr float kLongestFrame = 0.1f;

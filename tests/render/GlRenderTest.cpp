@@ -95,6 +95,35 @@ TEST(HouseFrame, TheFirstMorningFillsTheScreenAndFogChangesIt) {
     EXPECT_GT(diff / static_cast<double>(shots[0].rgb.size()), 0.5) << "fog on and off look different";
 }
 
+TEST(HouseFrame, TheFirstBedroomsLampLightsIt) {
+#ifdef VEXMOR_ASSET_DIR
+    Offscreen s(VEXMOR_ASSET_DIR);
+#else
+    Offscreen s;
+#endif
+    ASSERT_TRUE(s.ok());
+    s.world().setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes");
+    s.world().loadSceneNow("Scene");
+    s.gl->setDrawing(false);
+    s.world().run(20);
+    s.gl->setDrawing(true);
+    auto brightness = [](const Shot& shot) {  // of the room, between the stick and the buttons
+        double sum = 0;
+        for (int y = 200; y < 700; y += 4)
+            for (int x = 300; x < 1100; x += 4) {
+                Rgb p = shot.at(x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum;
+    };
+    double lit = brightness(s.frame());
+    Object* lamps = s.world().findAny("Lamps");
+    ASSERT_NE(lamps, nullptr);
+    lamps->setActive(false);
+    double dark = brightness(s.frame());
+    EXPECT_GT(lit, dark * 1.3) << "the lamps light the room the player wakes in";
+}
+
 // Screen pictures ---------------------------------------------------------------------
 
 class Pictures : public testing::Test {
