@@ -24,9 +24,11 @@ struct BakedLight {
 /// every frame: a software rasteriser pays for a light on every pixel it
 /// reaches, while the house's lamps and walls hardly ever change.
 ///
-/// The triangles from `firstIndex` on that face a light within its range
-/// are first divided into pieces with edges of about `pieceSize` metres
-/// (so a lamp's pool of light shows on a big floor), then every vertex from
+/// The triangles from `firstIndex` on that face a light which gives them at
+/// least 3% of its colour are first divided into pieces with edges of about
+/// `pieceSize` metres (so a lamp's pool of light shows on a big floor; at most
+/// 24 pieces an edge; two triangles that make a parallelogram are divided as
+/// one grid), then every vertex from
 /// `firstVertex` on gets colour times (ambient + the lights at that corner).
 /// Colours saturate at the material's own colour.
 void bakeLighting(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, std::size_t firstVertex,
