@@ -14,6 +14,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/ScriptDriver.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/gl/DevOverlay.h"
 #include "engine/render/gl/GlRender.h"
 #include "game/registerComponents.h"
 #include "tools/scenecheck/SceneChecker.h"
@@ -65,9 +66,25 @@ int playHeadless(engine::Runtime& runtime, const std::string& scene) {
     }
 }
 
-// Plays in the window at the clock's pace until it closes.
-int playWindow(engine::Runtime& runtime, engine::SdlInput& input, const std::string& scene) {
+// Plays in the window at the clock's pace until it closes; F1 shows the developer overlay.
+int playWindow(engine::Runtime& runtime, engine::GlRender& gl, engine::SdlInput& input, const std::string& scene) {
     engine::World& world = runtime.world();
+    std::string error;
+    auto overlay = engine::DevOverlay::create(gl, error);
+    if (overlay) {
+        input.eventFilter = [&](const SDL_Event& e) { return overlay->handle(e); };
+        gl.setOverlay([&](engine::World& w) { overlay->draw(w); });
+    } else {
+        std::fprintf(stderr, "vexmor: no developer overlay: %s\n", error.c_str());
+    }
+    struct Detach {  // the renderer and the input outlive the overlay
+        engine::GlRender& gl;
+        engine::SdlInput& input;
+        ~Detach() {
+            gl.setOverlay({});
+            input.eventFilter = {};
+        }
+    } detach{gl, input};
     world.loadSceneNow(scene);
     // A stall (a dragged window, a slow disk) must not make the house jump ahead.
     constexpr float kLongestFrame = 0.1f;
@@ -215,7 +232,7 @@ int runApp(const AppOptions& o) {
             std::fprintf(stderr, "vexmor: %s\n", error.c_str());
             return 2;
         }
-        return playWindow(runtime, input, o.scene);
+        return playWindow(runtime, *gl, input, o.scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "vexmor: %s\n", e.what());
         return 2;

@@ -18,7 +18,9 @@ set(VEXMOR_ENGINE_SOURCES
   engine/input/TouchKit.cpp
   engine/platform/SettingsStore.cpp
   engine/render/NullRender.cpp
+  engine/ui/DropDown.cpp
   engine/ui/Graphic.cpp
+  engine/ui/Gui.cpp
 )
 include(engine/physics/sources.cmake)
 include(engine/nav/sources.cmake)

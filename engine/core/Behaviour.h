@@ -9,6 +9,7 @@ namespace engine {
 
 class World;
 class Collider;
+class Gui;
 struct ControllerHit;
 
 /// A component: one behaviour on one object. The world calls its hooks while
@@ -36,6 +37,9 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     /// While a character controller on this object moves into something.
     virtual void onControllerColliderHit(const ControllerHit& /*hit*/) {}
+    /// Once per frame after lateUpdate, where immediate-mode controls are
+    /// called and drawn (Gui::horizontalSlider).
+    virtual void onGui(Gui& /*gui*/) {}
     /// After a scene load, on every component of the world.
     virtual void sceneLoaded(const std::string& /*scene*/) {}
 

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -40,6 +41,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<ParticleEmitter>();
     r.add<Text>();
     r.add<FillBar>();
+    r.add<DropDown>();
 }
 
 }  // namespace engine

@@ -6,11 +6,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Gui.h"
 
 namespace engine {
 
 World::World(Services services, const ComponentRegistry& registry, std::uint64_t seed)
-    : m_services(services), m_registry(registry), m_random(seed), m_library(std::make_unique<SceneLibrary>()) {}
+    : m_services(services),
+      m_registry(registry),
+      m_random(seed),
+      m_gui(std::make_unique<Gui>(services.input)),
+      m_library(std::make_unique<SceneLibrary>()) {}
 
 World::~World() {
     for (auto& r : m_routines) r->destroyFrame();
@@ -326,6 +331,11 @@ void World::frame(float dt) {
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
         if (b->m_created && b->activeAndEnabled()) b->lateUpdate();
+    }
+    m_gui->beginFrame();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b->m_created && b->activeAndEnabled()) b->onGui(*m_gui);
     }
     audio().update(m_time.time);
     renderer().render(*this);

@@ -16,6 +16,7 @@
 namespace engine {
 
 class AudioBackend;
+class Gui;
 class Input;
 class SceneLibrary;
 class SettingsStore;
@@ -74,6 +75,8 @@ public:
     Input& input() const { return m_services.input; }
     SettingsStore& settings() const { return m_services.settings; }
     RenderSettings& renderSettings() { return m_renderSettings; }
+    /// The immediate-mode GUI of this frame's onGui() calls.
+    Gui& gui() const { return *m_gui; }
     const ComponentRegistry& registry() const { return m_registry; }
 
     // Scenes -------------------------------------------------------------------
@@ -139,6 +142,7 @@ private:
     Time m_time;
     Random m_random;
     RenderSettings m_renderSettings;
+    std::unique_ptr<Gui> m_gui;
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal

@@ -144,6 +144,7 @@ void SdlInput::releaseAll(World& world) {
 }
 
 void SdlInput::handle(const SDL_Event& e, World& world) {
+    if (eventFilter && eventFilter(e)) return;
     const float w = static_cast<float>(m_input.screenWidth), h = static_cast<float>(m_input.screenHeight);
     auto flipY = [&](int y) { return h - 1 - static_cast<float>(y); };
     switch (e.type) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +60,8 @@ public:
 
     /// Axis units per mouse pixel on a 720-high window, as the on-screen look pad.
     float lookPixelsToAxis = 0.1f;
+    /// Sees every event first (the developer overlay); true keeps it from the game.
+    std::function<bool(const SDL_Event&)> eventFilter;
     /// Hide and hold the pointer while the right button looks around, so a
     /// long drag never stops at the screen's edge.
     bool capturePointerWhileLooking = true;

@@ -6,8 +6,10 @@
 namespace engine {
 
 /// A point or spot light. It shines from its object's position; a spot
-/// points along the object's forward axis. Lights cast no shadows; each
-/// surface is lit by at most 8 of them, the nearest that reach it.
+/// points along the object's forward axis. Lights cast no shadows, so keep
+/// a lamp's range inside its room. Still, opaque surfaces take a light's
+/// share at their corners when the renderer merges them: a light that moves
+/// or changes relights them, so keep lamps still.
 class Light : public Behaviour {
 public:
     enum class Type { Point, Spot };

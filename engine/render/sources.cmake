@@ -2,6 +2,8 @@
 find_package(SDL2 REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VEXMOR_STB REQUIRED IMPORTED_TARGET stb)
+# Dear ImGui with its SDL2 and OpenGL 3 backends: the developer overlay only.
+pkg_check_modules(VEXMOR_IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 # The GL loader is generated at build time by glad 2 from the Khronos files it
 # ships with (--reproducible: nothing is downloaded). Debian's glad lives in
@@ -29,6 +31,8 @@ set_target_properties(vexmor_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 list(APPEND VEXMOR_ENGINE_SOURCES
   engine/input/SdlInput.cpp
+  engine/render/gl/DevOverlay.cpp
+  engine/render/gl/FieldEditor.cpp
   engine/render/Light.cpp
   engine/render/ParticleEmitter.cpp
   engine/render/gl/FontAtlas.cpp
@@ -36,10 +40,11 @@ list(APPEND VEXMOR_ENGINE_SOURCES
   engine/render/gl/GlShaders.cpp
   engine/render/gl/GlTextures.cpp
   engine/render/gl/RenderMesh.cpp
+  engine/render/gl/VertexLighting.cpp
   engine/ui/FillBar.cpp
   engine/ui/Text.cpp
 )
 
 # Linked by the root CMakeLists, PRIVATE: the engine's headers need neither
 # SDL nor GL. Imported targets, so their headers are system headers.
-set(VEXMOR_RENDER_LIBRARIES SDL2::SDL2 PkgConfig::VEXMOR_STB vexmor_glad)
+set(VEXMOR_RENDER_LIBRARIES SDL2::SDL2 PkgConfig::VEXMOR_STB PkgConfig::VEXMOR_IMGUI vexmor_glad)

@@ -9,7 +9,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
 #include "tests/render/RenderSupport.h"
 
 using namespace engine;
@@ -93,6 +95,35 @@ TEST(HouseFrame, TheFirstMorningFillsTheScreenAndFogChangesIt) {
     EXPECT_GT(diff / static_cast<double>(shots[0].rgb.size()), 0.5) << "fog on and off look different";
 }
 
+TEST(HouseFrame, TheFirstBedroomsLampLightsIt) {
+#ifdef VEXMOR_ASSET_DIR
+    Offscreen s(VEXMOR_ASSET_DIR);
+#else
+    Offscreen s;
+#endif
+    ASSERT_TRUE(s.ok());
+    s.world().setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes");
+    s.world().loadSceneNow("Scene");
+    s.gl->setDrawing(false);
+    s.world().run(20);
+    s.gl->setDrawing(true);
+    auto brightness = [](const Shot& shot) {  // of the room, between the stick and the buttons
+        double sum = 0;
+        for (int y = 200; y < 700; y += 4)
+            for (int x = 300; x < 1100; x += 4) {
+                Rgb p = shot.at(x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum;
+    };
+    double lit = brightness(s.frame());
+    Object* lamps = s.world().findAny("Lamps");
+    ASSERT_NE(lamps, nullptr);
+    lamps->setActive(false);
+    double dark = brightness(s.frame());
+    EXPECT_GT(lit, dark * 1.3) << "the lamps light the room the player wakes in";
+}
+
 // Screen pictures ---------------------------------------------------------------------
 
 class Pictures : public testing::Test {
@@ -159,6 +190,41 @@ TEST_F(Pictures, LayoutFollowsAResizedWindow) {
     expectNear(shot.at(320, 180), {0, 255, 0}, 3, "still anchored at the centre");
 }
 
+// Widgets drawn with the game's own pictures: a drop-down's open list covers
+// pictures of any order, and the immediate-mode slider draws over everything.
+TEST(Widgets, AnOpenDropDownAndASliderDrawOverThePictures) {
+    class Slider : public Behaviour {
+    public:
+        const char* typeName() const override { return "Slider"; }
+        void onGui(Gui& gui) override { gui.horizontalSlider({100, 100, 400, 40}, 10, 10, 600); }
+    };
+    Offscreen s;
+    ASSERT_TRUE(s.ok());
+    World& w = s.world();
+    Object* o = w.createObject("List");
+    o->localPosition = {0.5f, 0.5f, 0};
+    auto* d = o->addComponent<DropDown>();
+    d->options = {"Extreme", "Hard"};
+    d->width = 200;
+    d->height = 40;
+    d->color = {0, 0, 1, 1};
+    d->listColor = {0, 1, 0, 1};
+    d->selectedColor = {1, 1, 0, 1};
+    d->expanded = true;
+    auto* cover = w.createObject("Cover")->addComponent<UiImage>();
+    cover->width = 1280;
+    cover->height = 720;
+    cover->color = {1, 0, 0, 1};
+    cover->order = 5;  // above the drop-down's box, not above its list
+    w.createObject("Options")->addComponent<Slider>();
+    Shot shot = s.frame();
+    expectNear(shot.at(700, 340), {255, 255, 0}, 2, "the chosen row");
+    expectNear(shot.at(700, 300), {0, 255, 0}, 2, "the other row");
+    expectNear(shot.at(700, 380), {255, 0, 0}, 2, "the box is under the cover");
+    expectNear(shot.at(120, 600), {230, 230, 230}, 3, "the thumb at the left end, rows counted from the top");
+    expectNear(shot.at(400, 600), {102, 51, 51}, 3, "the track, a little see-through, over the cover");
+}
+
 // Surfaces ---------------------------------------------------------------------------
 
 TEST(Lighting, AmbientPlusPointAndSpotLights) {
@@ -203,6 +269,26 @@ TEST(Lighting, AmbientPlusPointAndSpotLights) {
         Shot shot = s.frame();
         expectNear(shot.at(640, 360), {toByte(0.8f * light), toByte(0.6f * light), toByte(0.4f * light)}, 3, c.what);
     }
+}
+
+TEST(Lighting, StillGeometryIsRelitOnlyWhenALightChanges) {
+    Offscreen s;
+    ASSERT_TRUE(s.ok());
+    World& w = s.world();
+    w.renderSettings().ambient = {0.2f, 0.2f, 0.2f, 1};
+    addCamera(w);
+    addBox(w, "Wall", {0, 0, 5}, {20, 20, 1}, {1, 1, 1, 1});
+    auto* lamp = w.createObject("Lamp")->addComponent<Light>();
+    lamp->object().localPosition = {0, 0, 3};
+    lamp->range = 4;
+    for (int i = 0; i < 40; ++i) s.frame();  // the wall settles into its cell
+    const int before = s.frame().at(640, 360).r;
+    EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 0) << "nothing changed";
+    lamp->intensity = 0;
+    const int off = s.frame().at(640, 360).r;
+    EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 1);
+    EXPECT_NEAR(off, toByte(0.2f), 2);
+    EXPECT_NEAR(before, toByte(0.2f + lamp->attenuation(1.5f)), 3);
 }
 
 TEST(Fog, LinearWithTheDistanceFromTheCamera) {

@@ -270,3 +270,17 @@ TEST(SdlInput, WindowEventsResizeQuitAndLetGoOnFocusLoss) {
     q.send(e);
     EXPECT_TRUE(q.sdl.quitRequested());
 }
+
+TEST(SdlInput, EventsTheFilterTakesNeverReachTheGame) {
+    Desk d;
+    d.sdl.eventFilter = [](const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN; };
+    d.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    d.key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    d.frame();
+    EXPECT_EQ(d.input.touchCount(), 0) << "the overlay had the click";
+    EXPECT_FLOAT_EQ(d.input.axis("Vertical"), 1) << "the rest still walks";
+    d.sdl.eventFilter = {};
+    d.mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    d.frame();
+    EXPECT_EQ(d.input.touchCount(), 1);
+}

@@ -10,18 +10,21 @@ set(VEXMOR_RENDER_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VEXMOR_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 add_executable(vexmor_render_tests
+  ${VEXMOR_RENDER_TEST_DIR}/DevOverlayTest.cpp
+  ${VEXMOR_RENDER_TEST_DIR}/FieldEditorTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/GlRenderTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/ParticleEmitterTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/RenderMeshTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/SdlInputTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/TextLayoutTest.cpp
+  ${VEXMOR_RENDER_TEST_DIR}/VertexLightingTest.cpp
 )
 add_executable(vexmor_window_tests ${VEXMOR_RENDER_TEST_DIR}/WindowInputTest.cpp)
 # Under the sanitizers the leak check leaves out what the GL driver keeps until exit.
 set(VEXMOR_RENDER_TEST_ENV "LSAN_OPTIONS=suppressions=${VEXMOR_RENDER_TEST_DIR}/lsan.supp")
 foreach(t vexmor_render_tests vexmor_window_tests)
   vexmor_target_defaults(${t})
-  target_link_libraries(${t} PRIVATE vexmor_game SDL2::SDL2 PkgConfig::VEXMOR_STB GTest::gtest GTest::gtest_main)
+  target_link_libraries(${t} PRIVATE vexmor_game SDL2::SDL2 PkgConfig::VEXMOR_STB PkgConfig::VEXMOR_IMGUI GTest::gtest GTest::gtest_main)
   target_compile_definitions(${t} PRIVATE VEXMOR_RENDER_TEST_SCENES="${VEXMOR_RENDER_TEST_DIR}/scenes")
   gtest_discover_tests(${t} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${VEXMOR_RENDER_TEST_ENV}")
 endforeach()

@@ -34,7 +34,10 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/RenderMesh.h"
+#include "engine/render/gl/VertexLighting.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/FillBar.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -229,6 +232,7 @@ struct Batch {
     std::vector<Span> spans;
     GpuMesh gpu;
     Vec3 lo, hi;  // bounds of all its spans
+    long long litWith = -1;  // the lighting its vertex colours were baked with
 };
 
 void grow(Vec3& lo, Vec3& hi, Vec3 p) {
@@ -314,6 +318,7 @@ struct GlRender::State {
     std::unordered_map<std::type_index, Kind> kinds;
 
     bool drawing = true, finish = false;
+    std::function<void(World&)> overlay;
     FrameStats stats;
     long long frameNumber = 0;
 
@@ -331,6 +336,10 @@ struct GlRender::State {
         Vec3 fogColor;
         std::vector<LightData> lights;
     } frameUniforms;
+    // What still geometry was last lit with; a change re-bakes every lit batch.
+    std::vector<BakedLight> bakedLights;
+    Vec3 bakedAmbient;
+    long long lightingVersion = 0;
 
     // The lights one draw is lit by, as indices into frameUniforms.lights.
     struct LightSet {
@@ -516,6 +525,27 @@ struct GlRender::State {
         ranges.push_back({texture, unlit, first, count, static_cast<int>(lightSets.size()) - 1});
     }
 
+    // The glyph atlas, made on first use; false when the font cannot be read.
+    bool ensureFont() {
+        if (!fontTried) {
+            fontTried = true;
+            std::string error;
+            if (font.load(FontAtlas::kDefaultFont, error)) {
+                glGenTextures(1, &fontTexture);
+                glBindTexture(GL_TEXTURE_2D, fontTexture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                             font.pixels().data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // coverage becomes alpha
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            } else {
+                std::fprintf(stderr, "vexmor: %s; texts are not drawn\n", error.c_str());
+            }
+        }
+        return fontTexture != 0;
+    }
+
     void renderFrame(World& w);
     void drawScene(World& w, const Camera& camera, int pixelWidth, int pixelHeight);
     void drawScreen(World& w);
@@ -605,6 +635,9 @@ std::unique_ptr<GlRender> GlRender::create(const Options& o, std::string& error)
 }
 
 void GlRender::setDrawing(bool on) { m->drawing = on; }
+SDL_Window* GlRender::sdlWindow() const { return m->window; }
+void* GlRender::glContext() const { return m->context; }
+void GlRender::setOverlay(std::function<void(World&)> draw) { m->overlay = std::move(draw); }
 bool GlRender::drawing() const { return m->drawing; }
 void GlRender::setFinishEachFrame(bool on) { m->finish = on; }
 const GlRender::FrameStats& GlRender::lastFrame() const { return m->stats; }
@@ -658,6 +691,10 @@ void GlRender::State::renderFrame(World& w) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) drawScene(w, *camera, pw, ph);
     drawScreen(w);
+    if (overlay) {
+        overlay(w);
+        currentProgram = 0;  // the overlay binds programs of its own
+    }
 
     // Frames are drawn off the window so screenshots can read the last one
     // after it was shown; an offscreen window shows nothing, so it gets no copy.
@@ -741,6 +778,7 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
     // Lights: each surface is lit by the ones that reach it.
     FrameUniforms& u = frameUniforms;
     u.lights.clear();
+    std::vector<BakedLight> baked;
     for (const Light* l : lights) {
         if (!(l->intensity > 0) || !(l->range > 0)) continue;
         Vec3 p = l->object().position(), d = l->object().forward();
@@ -752,8 +790,15 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                         {d.x, d.y, d.z, std::cos(half)}},
                        std::cos(half * 0.8f)};  // the outer fifth of the cone fades out
         u.lights.push_back(data);
+        baked.push_back({p, l->range, Vec3{l->color.r, l->color.g, l->color.b} * k, l->type() == Light::Type::Spot, d,
+                         data.rows[2][3], data.inner});
     }
     const RenderSettings& rs = w.renderSettings();
+    if (const Vec3 ambient{rs.ambient.r, rs.ambient.g, rs.ambient.b}; baked != bakedLights || !(ambient == bakedAmbient)) {
+        bakedLights = std::move(baked);
+        bakedAmbient = ambient;
+        ++lightingVersion;
+    }
     u.viewProjection = vp;
     u.ambient = {rs.ambient.r, rs.ambient.g, rs.ambient.b};
     u.camera = eye;
@@ -779,7 +824,8 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
             it = batches.erase(it);
             continue;
         }
-        if (b.next != b.drawn) {
+        const bool lit = !it->first.unlit;
+        if (b.next != b.drawn || (lit && b.litWith != lightingVersion)) {
             scratchVertices.clear();
             scratchIndices.clear();
             b.spans.clear();
@@ -787,6 +833,9 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                 auto firstVertex = scratchVertices.size();
                 Span span{static_cast<GLsizei>(scratchIndices.size()), 0, {}, {}};
                 p.appendTo(scratchVertices, scratchIndices);
+                if (lit)
+                    bakeLighting(scratchVertices, scratchIndices, firstVertex, static_cast<std::size_t>(span.first),
+                                 bakedLights, bakedAmbient);
                 span.count = static_cast<GLsizei>(scratchIndices.size()) - span.first;
                 span.lo = span.hi = at(scratchVertices[firstVertex].position);
                 for (std::size_t v = firstVertex; v < scratchVertices.size(); ++v) grow(span.lo, span.hi, at(scratchVertices[v].position));
@@ -800,6 +849,7 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
                 grow(b.lo, b.hi, span.hi);
             }
             std::swap(b.drawn, b.next);
+            b.litWith = lightingVersion;
             ++stats.batchesRebuilt;
             stats.objectsRemerged += static_cast<int>(b.drawn.size());
         }
@@ -854,8 +904,8 @@ void GlRender::State::drawScene(World& w, const Camera& camera, int pixelWidth, 
             end = span.first + span.count;
         }
         const Batch& b = *v.batch;
-        if (!useWorld(v.key->unlit, textures->get(v.key->texture), v.key->unlit ? LightSet{} : lightsFor(b.lo, b.hi)))
-            continue;
+        // Lighting is in the vertex colours already.
+        if (!useWorld(true, textures->get(v.key->texture), LightSet{})) continue;
         glBindVertexArray(b.gpu.vao);
         glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(counts.size()));
         ++stats.drawCalls;
@@ -947,7 +997,8 @@ void GlRender::State::drawScreen(World& w) {
         for (auto& c : o->components())
             if (c->enabled() && kindOf(*c) == Kind::Graphic) shown.push_back({static_cast<const Graphic*>(c.get()), o.get()});
     }
-    if (shown.empty()) return;
+    const std::vector<UiDraw>& gui = w.gui().draws();
+    if (shown.empty() && gui.empty()) return;
     std::stable_sort(shown.begin(), shown.end(), [](auto& a, auto& b) { return a.first->order < b.first->order; });
 
     uiVertices.clear();
@@ -974,44 +1025,52 @@ void GlRender::State::drawScreen(World& w) {
         else
             ranges.push_back({texture, text, first, n});
     };
+    auto label = [&](const std::string& text, float pixels, const ScreenRect& rect, Text::Align h, Text::VerticalAlign v,
+                     const std::uint8_t* c) {
+        if (!ensureFont()) return;
+        auto first = static_cast<GLsizei>(scratchIndices.size());
+        for (const FontAtlas::Quad& gq : font.layout(text, pixels, rect, h, v))
+            quad(gq.x0, gq.y0, gq.x1, gq.y1, gq.u0, gq.v1, gq.u1, gq.v0, c);
+        addRange(fontTexture, true, first);
+    };
+    auto widget = [&](const UiDraw& d) {
+        if (d.color.a <= 0) return;
+        const std::uint8_t c[4] = {byte(d.color.r), byte(d.color.g), byte(d.color.b), byte(d.color.a)};
+        if (d.label) {
+            label(d.text, d.fontSize, d.rect, Text::Align::Left, Text::VerticalAlign::Middle, c);
+            return;
+        }
+        auto first = static_cast<GLsizei>(scratchIndices.size());
+        quad(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, 0, 0, 1, 1, c);
+        addRange(d.texture.empty() ? textures->white() : textures->get(d.texture), false, first);
+    };
 
+    std::vector<UiDraw> onTop;  // open drop-down lists cover every picture
     for (auto& [g, o] : shown) {
+        if (auto* list = dynamic_cast<const DropDown*>(g)) {
+            for (const UiDraw& d : list->draws(sw, sh, false)) widget(d);
+            for (UiDraw& d : list->draws(sw, sh, true)) onTop.push_back(std::move(d));
+            continue;
+        }
         Color col = g->drawnColor();
         if (col.a <= 0) continue;
         const std::uint8_t c[4] = {byte(col.r), byte(col.g), byte(col.b), byte(col.a)};
         ScreenRect rect = g->screenRect(sw, sh);
-        auto first = static_cast<GLsizei>(scratchIndices.size());
         if (auto* t = dynamic_cast<const Text*>(g)) {
-            if (!fontTried) {
-                fontTried = true;
-                std::string error;
-                if (font.load(FontAtlas::kDefaultFont, error)) {
-                    glGenTextures(1, &fontTexture);
-                    glBindTexture(GL_TEXTURE_2D, fontTexture);
-                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                                 font.pixels().data());
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-                    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};  // coverage becomes alpha
-                    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-                } else {
-                    std::fprintf(stderr, "vexmor: %s; texts are not drawn\n", error.c_str());
-                }
-            }
-            if (!fontTexture) continue;
             float scale = static_cast<float>(sh) / Graphic::kReferenceHeight;
-            for (const FontAtlas::Quad& gq : font.layout(t->text, t->fontSize * scale, rect, t->horizontal(), t->vertical()))
-                quad(gq.x0, gq.y0, gq.x1, gq.y1, gq.u0, gq.v1, gq.u1, gq.v0, c);
-            addRange(fontTexture, true, first);
+            label(t->text, t->fontSize * scale, rect, t->horizontal(), t->vertical(), c);
             continue;
         }
         FillBar::Region region{rect};
         if (auto* bar = o->getComponent<FillBar>(); bar && bar->enabled()) region = bar->crop(rect);
         if (region.rect.w <= 0 || region.rect.h <= 0) continue;
         const ScreenRect& r = region.rect;
+        auto first = static_cast<GLsizei>(scratchIndices.size());
         quad(r.x, r.y, r.x + r.w, r.y + r.h, region.u0, region.v0, region.u1, region.v1, c);
         addRange(textures->get(g->texture), false, first);
     }
+    for (const UiDraw& d : onTop) widget(d);
+    for (const UiDraw& d : gui) widget(d);
     if (ranges.empty()) return;
 
     screen.upload(uiVertices, scratchIndices, GL_STREAM_DRAW);

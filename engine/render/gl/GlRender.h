@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/render/Render.h"
+
+struct SDL_Window;
 
 namespace engine {
 
@@ -12,10 +15,13 @@ namespace engine {
 ///
 /// Each frame the first active, enabled Camera (in object order) draws every
 /// active, enabled Renderer, lit by the scene's ambient light and by the
-/// Lights whose range reaches it (the kMaxLights nearest, when more do) and
-/// fogged when the scene's fog is on; then the ParticleEmitters; then every
-/// enabled Graphic (screen pictures, canvas images, Text) in `order`, cropped
-/// by a FillBar on the same object. Without a camera the screen is black
+/// Lights whose range reaches it, and fogged when the scene's fog is on.
+/// Opaque surfaces are lit at their corners when they are merged (faces
+/// near a light divided into pieces of about 1.25 m, see bakeLighting), so
+/// lamps cost nothing per pixel; blended ones are lit per pixel by the
+/// kMaxLights nearest lights that reach them. Then come the ParticleEmitters,
+/// then every enabled Graphic (screen pictures, canvas images, Text) in
+/// `order`, cropped by a FillBar on the same object. Without a camera the screen is black
 /// under the pictures.
 ///
 /// Material.shader picks how a surface draws: a name containing
@@ -27,8 +33,9 @@ namespace engine {
 /// surfaces of one queue, lighting and texture within an 8 m square of the
 /// floor plan share a draw, leaving out the objects the camera cannot see
 /// (or, in fog, those wholly past the fog's end). That merged geometry is
-/// rebuilt only in frames where one of its objects changed; objects that
-/// moved in the last half second are merged apart from the still ones.
+/// rebuilt only in frames where one of its objects, or any light, changed;
+/// objects that moved in the last half second are merged apart from the
+/// still ones.
 class GlRender : public RenderBackend {
 public:
     static constexpr int kMaxLights = 8;
@@ -75,6 +82,13 @@ public:
     int windowWidth() const;
     int windowHeight() const;
     std::uint32_t windowId() const;
+    /// The window and its GL context, for tools that draw into the frame.
+    SDL_Window* sdlWindow() const;
+    void* glContext() const;
+    /// Runs after the game's screens each drawn frame, into the same frame
+    /// (the developer overlay); an empty function for none.
+    void setOverlay(std::function<void(World&)> draw);
+
     /// The GL_RENDERER string, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string glRenderer() const;
 
