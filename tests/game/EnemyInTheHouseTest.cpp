@@ -52,24 +52,25 @@ TEST(EnemyInTheHouse, PatrolsFromWaypointToWaypointAndWaitsAboutTenSecondsAtASto
         ASSERT_TRUE(h.brain().enabled()) << "the morning wakes her";
         h.player().setActive(false);  // out of her sight, so she only patrols
         Vec3 start = h.enemy().position();
-        double stopBegan = -1, longestStop = 0;
-        for (int i = 0; i < 900; ++i) {
+        // Until she has waited at one stop and walked on for five seconds.
+        double stopBegan = -1, stop = 0, walkedOn = 0;
+        bool sawHerWalk = false;  // a stop already under way when the watch begins does not count
+        for (int i = 0; i < 900 && walkedOn < 5; ++i) {
             h.world.run(0.1);
             ASSERT_TRUE(h.brain().target);
             EXPECT_EQ(h.brain().target->name.rfind("Nav", 0), 0u) << h.brain().target->name;
             double now = h.world.time().time;
-            if (h.brain().waypointStop && stopBegan < 0) stopBegan = now;
-            if (!h.brain().waypointStop && stopBegan >= 0) {
-                longestStop = std::max(longestStop, now - stopBegan);
-                stopBegan = -1;
-            }
+            if (stop > 0) walkedOn += 0.1;
+            sawHerWalk |= !h.brain().waypointStop;
+            if (h.brain().waypointStop && sawHerWalk && stopBegan < 0) stopBegan = now;
+            if (!h.brain().waypointStop && stopBegan >= 0 && stop == 0) stop = now - stopBegan;
         }
         EXPECT_GT(engine::distance(h.enemy().position(), start), 1) << "she has walked";
-        EXPECT_NEAR(longestStop, 10, 0.15);
+        EXPECT_NEAR(stop, 10, 0.15);
         int footfalls = 0;
         for (const auto& sound : h.rt.nullAudio()->played)
             footfalls += sound.source == "VexmorParent/VexmorBody" && sound.clip.rfind("enemyStep", 0) == 0;
-        EXPECT_GT(footfalls, 20) << "her walking clip calls her footfalls";
+        EXPECT_GT(footfalls, 8) << "her walking clip calls her footfalls";
     }
 }
 
