@@ -11,6 +11,7 @@ set(VEXMOR_GAME_SOURCES
   game/days/startNewDay.cpp
   game/enemy/AnimationSpeed.cpp
   game/enemy/EnemyAIVexmor.cpp
+  game/enemy/EnemyAIVexmorChase.cpp
   game/enemy/EnemyAIVexmorReactions.cpp
   game/enemy/EnemyEye.cpp
   game/enemy/VexmorFootstep.cpp
