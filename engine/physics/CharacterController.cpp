@@ -16,13 +16,7 @@ void CharacterController::describe(Fields& f) {
     f("skinWidth", skinWidth);
 }
 
-ColliderShape CharacterController::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.radius = radius;
-    s.height = height;
-    return s;
-}
+ColliderShape CharacterController::shape() const { return ColliderShape::capsule(radius, height); }
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
     if (!PhysicsAccess::entry(*this) || !activeAndEnabled()) return CollisionFlags::None;

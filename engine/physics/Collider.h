@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 
@@ -18,6 +19,11 @@ struct ColliderShape {
     float radius = 0.5f;    ///< sphere and capsule, metres
     float height = 2;       ///< capsule end to end, metres
     std::string mesh;       ///< mesh collider: a primitive name
+
+    static ColliderShape box(Vec3 size) { return {Kind::Box, size, 0.5f, 2, {}}; }
+    static ColliderShape sphere(float radius) { return {Kind::Sphere, {1, 1, 1}, radius, 2, {}}; }
+    static ColliderShape capsule(float radius, float height) { return {Kind::Capsule, {1, 1, 1}, radius, height, {}}; }
+    static ColliderShape meshNamed(std::string name) { return {Kind::Mesh, {1, 1, 1}, 0.5f, 2, std::move(name)}; }
 
     bool operator==(const ColliderShape&) const = default;
 };

@@ -43,24 +43,14 @@ void BoxCollider::describe(Fields& f) {
     f("size", size);
 }
 
-ColliderShape BoxCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
-    s.size = size;
-    return s;
-}
+ColliderShape BoxCollider::shape() const { return ColliderShape::box(size); }
 
 void SphereCollider::describe(Fields& f) {
     Collider::describe(f);
     f("radius", radius);
 }
 
-ColliderShape SphereCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.radius = radius;
-    return s;
-}
+ColliderShape SphereCollider::shape() const { return ColliderShape::sphere(radius); }
 
 void CapsuleCollider::describe(Fields& f) {
     Collider::describe(f);
@@ -68,25 +58,14 @@ void CapsuleCollider::describe(Fields& f) {
     f("height", height);
 }
 
-ColliderShape CapsuleCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.radius = radius;
-    s.height = height;
-    return s;
-}
+ColliderShape CapsuleCollider::shape() const { return ColliderShape::capsule(radius, height); }
 
 void MeshCollider::describe(Fields& f) {
     Collider::describe(f);
     f("mesh", mesh);
 }
 
-ColliderShape MeshCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Mesh;
-    s.mesh = mesh;
-    return s;
-}
+ColliderShape MeshCollider::shape() const { return ColliderShape::meshNamed(mesh); }
 
 // Rigidbody ---------------------------------------------------------------------
 

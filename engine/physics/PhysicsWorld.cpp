@@ -43,15 +43,6 @@ btTransform colliderFrame(const ColliderEntry& e, const Pose& p) {
     return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center)), p.rotation);
 }
 
-ColliderShape shapeOf(const ColliderEntry& e) {
-    if (!e.controller) return e.collider->shape();
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.radius = e.controller->radius;
-    s.height = e.controller->height;
-    return s;
-}
-
 void warnMeshOnce(std::string_view name) {
     static std::set<std::string, std::less<>> warned;
     if (warned.insert(std::string(name)).second)
@@ -495,7 +486,7 @@ void PhysicsWorld::Impl::destroyStandalone(ColliderEntry& e) {
 void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
     destroyStandalone(e);
     bool trigger = e.isTrigger();
-    e.builtShape = shapeOf(e);
+    e.builtShape = e.collider->shape();
     e.builtCenter = e.collider->center;
     e.builtScale = absolute(p.scale);
     e.builtTrigger = trigger;
@@ -524,7 +515,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
-    ColliderShape shape = shapeOf(e);
+    ColliderShape shape = e.collider->shape();
     bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
     bool rebuild = e.needsBuild || !(shape == e.builtShape) || e.isTrigger() != e.builtTrigger;
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
