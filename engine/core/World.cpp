@@ -57,6 +57,13 @@ std::vector<Object*> World::findAllWithTag(const std::string& tag) const {
     return found;
 }
 
+std::vector<Object*> World::findAllNamed(const std::string& name) const {
+    std::vector<Object*> found;
+    for (auto& o : m_objects)
+        if (o->name == name) found.push_back(o.get());
+    return found;
+}
+
 Object* World::findPath(const std::string& path) const {
     std::size_t slash = path.find('/');
     std::string rootName = path.substr(0, slash);

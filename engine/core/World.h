@@ -43,6 +43,8 @@ public:
     Object* find(const std::string& name) const;
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
+    /// Every object of that exact name, active or not (scene checks count them).
+    std::vector<Object*> findAllNamed(const std::string& name) const;
     /// "Root/Child/Grandchild" from the scene root, active or not.
     Object* findPath(const std::string& path) const;
     /// The script driver's lookup: a path with '/', else the first active

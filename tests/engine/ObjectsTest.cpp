@@ -35,8 +35,11 @@ TEST(Objects, FindByNameAndTagSeeActiveObjectsOnly) {
     EXPECT_EQ(f.world.find("Door"), nullptr);
     EXPECT_EQ(f.world.findWithTag("innerdoorClosed"), nullptr);
     EXPECT_EQ(f.world.findAny("Door"), a) << "scripts also reach inactive objects";
+    f.world.createObject("Door");
+    EXPECT_EQ(f.world.findAllNamed("Door").size(), 2u) << "scene checks count inactive ones too";
     a->setActive(true);
     EXPECT_EQ(f.world.find("Door"), a);
+    EXPECT_EQ(f.world.findWithTag("innerdoorClosed"), a);
     EXPECT_EQ(f.world.find("door"), nullptr) << "names are case-sensitive";
     EXPECT_EQ(f.world.countTag("innerdoorClosed"), 1);
 }

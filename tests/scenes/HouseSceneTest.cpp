@@ -22,13 +22,6 @@ using engine::Vec3;
 
 namespace {
 
-std::vector<engine::Object*> named(engine::World& world, const std::string& name) {
-    std::vector<engine::Object*> found;
-    for (auto& o : world.objects())
-        if (o->name == name) found.push_back(o.get());
-    return found;
-}
-
 bool anyTagged(engine::World& world, const std::string& tag) {
     return std::any_of(world.objects().begin(), world.objects().end(), [&](auto& o) { return o->tag == tag; });
 }
@@ -66,10 +59,10 @@ TEST(HouseScene, EveryObjectTheGameFindsByNameIsThereOnce) {
                               "Tallrik1", "Tallrik2", "Tallrik3", "GallerDoor", "WoodenBox", "Pedistal", "ManikinDoll",
                               "MetalCanOuthouse"})
         unique.push_back(piece);
-    for (const std::string& name : unique) EXPECT_EQ(named(h.world, name).size(), 1u) << name;
-    EXPECT_TRUE(named(h.world, "PlayerSpawn").empty()) << "it would move the player away from the bed";
-    EXPECT_GE(named(h.world, "Golv").size(), 2u);
-    EXPECT_GE(named(h.world, "Loda").size() + named(h.world, "ByroLoda").size(), 12u);
+    for (const std::string& name : unique) EXPECT_EQ(h.world.findAllNamed(name).size(), 1u) << name;
+    EXPECT_TRUE(h.world.findAllNamed("PlayerSpawn").empty()) << "it would move the player away from the bed";
+    EXPECT_GE(h.world.findAllNamed("Golv").size(), 2u);
+    EXPECT_GE(h.world.findAllNamed("Loda").size() + h.world.findAllNamed("ByroLoda").size(), 12u);
 }
 
 TEST(HouseScene, TheTagsTheGameComparesAreUsed) {
@@ -258,9 +251,9 @@ TEST(HouseScene, TheMenuScenesHaveTheirPlaceholders) {
     h.world.loadSceneNow("1Menu");
     for (const char* name : {"LoadingScreen", "allButtons", "background", "Optionbackground", "OptionsMenu",
                              "MenuButtons", "difficultyMenu", "Menu", "HelpMenu", "GDPRmenu"})
-        EXPECT_EQ(named(h.world, name).size(), 1u) << name;
+        EXPECT_EQ(h.world.findAllNamed(name).size(), 1u) << name;
     EXPECT_NE(h.world.findComponent<engine::Camera>(), nullptr);
     h.world.loadSceneNow("EndScene");
     for (const char* name : {"Cam1", "Cam2", "BlackScreen", "background", "Vexmor1", "Vexmor2", "QuennithTexture"})
-        EXPECT_EQ(named(h.world, name).size(), 1u) << name;
+        EXPECT_EQ(h.world.findAllNamed(name).size(), 1u) << name;
 }

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::vector<engine::Object*> named(engine::World& world, const std::string& name) {
-    std::vector<engine::Object*> found;
-    for (auto& o : world.objects())
-        if (o->name == name) found.push_back(o.get());
-    return found;
-}
-
 std::string paths(const std::vector<engine::Object*>& objects) {
     std::string s;
     for (auto* o : objects) s += (s.empty() ? "" : ", ") + o->path();
@@ -42,14 +35,14 @@ struct Box {
 
 void checkNames(engine::World& world, const game::SceneRequirements& r, std::vector<std::string>& problems) {
     for (const std::string& name : r.uniqueNames) {
-        auto found = named(world, name);
+        auto found = world.findAllNamed(name);
         if (found.empty())
             problems.push_back("missing \"" + name + "\"");
         else if (found.size() > 1)
             problems.push_back("\"" + name + "\" must be unique but occurs " + std::to_string(found.size()) + " times: " + paths(found));
     }
     for (const std::string& name : r.names)
-        if (named(world, name).empty()) problems.push_back("missing \"" + name + "\"");
+        if (world.findAllNamed(name).empty()) problems.push_back("missing \"" + name + "\"");
     for (const std::string& tag : r.tags)
         if (std::none_of(world.objects().begin(), world.objects().end(), [&](auto& o) { return o->tag == tag; }))
             problems.push_back("no object is tagged \"" + tag + "\"");
@@ -66,7 +59,7 @@ void checkWaypoints(engine::World& world, const game::SceneRequirements& r, std:
     }
     std::vector<std::pair<std::string, engine::Object*>> points;
     for (const std::string& name : r.waypoints) {
-        auto found = named(world, name);
+        auto found = world.findAllNamed(name);
         if (found.empty()) continue;  // reported by the name check when required there
         engine::Object* o = found.front();
         if (!nav->isOnMesh(o->position(), 0.5f))
@@ -82,7 +75,7 @@ void checkWaypoints(engine::World& world, const game::SceneRequirements& r, std:
 
 void checkPlayerStart(engine::World& world, const game::SceneRequirements& r, std::vector<std::string>& problems) {
     if (r.playerStart.empty()) return;
-    auto found = named(world, r.playerStart);
+    auto found = world.findAllNamed(r.playerStart);
     if (found.empty()) return;
     engine::Object* player = found.front();
     auto* cc = player->getComponent<engine::CharacterController>();
