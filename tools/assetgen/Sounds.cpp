@@ -165,12 +165,17 @@ Samples landHard(Rng& rng, int) {
     return out;
 }
 
+// Low-passed noise with a struck envelope, laid over the whole of `out`.
+void addHitNoise(Samples& out, Rng& rng, double cutoffHz, double level, double attack, double decay) {
+    Biquad lp = Biquad::lowpass(cutoffHz);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] += level * lp(rng.signedUnit()) * envHit(secondsAt(static_cast<int>(i)), attack, decay);
+}
+
 Samples playerHit(Rng& rng, int) {
     Samples out(samplesFor(0.55));
     mixInto(out, thump(rng, 0.5, 75, 0.07, 1200, 1.2), 0);
-    Biquad lp = Biquad::lowpass(1500);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] += 0.6 * lp(rng.signedUnit()) * envHit(secondsAt(static_cast<int>(i)), 0.001, 0.05);
+    addHitNoise(out, rng, 1500, 0.6, 0.001, 0.05);
     return out;
 }
 
@@ -199,9 +204,7 @@ Samples screech(Rng& rng, double seconds, double fromHz, double peakHz, double t
 Samples playerCaught(Rng& rng, int) {
     Samples out(samplesFor(1.8));
     mixInto(out, thump(rng, 1.2, 42, 0.35, 200, 0.8), 0);
-    Biquad lp = Biquad::lowpass(3000);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] += 0.5 * lp(rng.signedUnit()) * envHit(secondsAt(static_cast<int>(i)), 0.002, 0.25);
+    addHitNoise(out, rng, 3000, 0.5, 0.002, 0.25);
     mixInto(out, screech(rng, 1.6, 500, 900, 260, 4), samplesFor(0.02), 0.8);
     return out;
 }
