@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "game/enemy/EnemyAIVexmor.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/audio/Music.h"
 #include "game/days/playerCaughtUnderBed.h"
 #include "game/days/startNewDay.h"
+#include "game/enemy/AnimationSpeed.h"
+#include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "tests/game/GameFixture.h"
 
@@ -244,4 +246,18 @@ TEST(EnemyInTheHouse, HoldingTheTeddyStartsTheAlarmMusicUntilSevenSecondsAfter) 
     EXPECT_TRUE(music.startFade);
     h.world.run(0.2);
     EXPECT_FALSE(music.startFade);
+}
+
+TEST(EnemyInTheHouse, AnimationSpeedSetsTheDefaultClipsPlaybackOnce) {
+    House h(engine::SettingsStore::inMemory());
+    h.load();
+    engine::Object& figure = *h.world.findAny("VexmorParent/VexmorBody");
+    auto* anim = figure.getComponent<engine::Animation>();
+    ASSERT_EQ(anim->defaultClip, "idle");
+    auto* speed = figure.addComponent<AnimationSpeed>();
+    speed->animationTarget = engine::Ref<engine::Animation>(figure.slot(), anim);
+    speed->speed = 0.5f;
+    h.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_FLOAT_EQ(anim->state("idle")->speed, 0.5f);
+    EXPECT_FLOAT_EQ(anim->state("Walk")->speed, 1) << "only the default clip";
 }
