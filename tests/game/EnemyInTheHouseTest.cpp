@@ -261,3 +261,39 @@ TEST(EnemyInTheHouse, AnimationSpeedSetsTheDefaultClipsPlaybackOnce) {
     EXPECT_FLOAT_EQ(anim->state("idle")->speed, 0.5f);
     EXPECT_FLOAT_EQ(anim->state("Walk")->speed, 1) << "only the default clip";
 }
+
+TEST(EnemyInTheHouse, CatchesAPlayerStandingInFrontOfHerWithinTheCaptureDistanceOnEveryFloor) {
+    struct Spot {
+        const char* where;
+        Vec3 her;
+        float yaw;  // she looks along it, and he stands that way from her eyes
+    };
+    const Spot spots[] = {
+        {"cellar corridor", {15, -4.5f, 8.625f}, 90},
+        {"hall", {12, 0, 1}, 0},
+        {"second bedroom", {19.5f, 4.5f, 12}, 90},
+        {"attic", {17, 9, 3}, 0},
+    };
+    struct Range {
+        float units;
+        bool caught;
+    };
+    const Range ranges[] = {{1.5f, true}, {2.5f, true}, {3.9f, true}, {4.1f, false}};
+    for (int d = 0; d < 4; ++d)
+        for (const Spot& s : spots)
+            for (Range r : ranges) {
+                SCOPED_TRACE(std::string(kDifficulties[d]) + ", " + s.where + ", " + std::to_string(r.units));
+                Awake h(d);
+                // Her feet stay put so the distance is the one asked for; her eyes and brain work.
+                h.enemy().getComponent<engine::NavMeshAgent>()->setEnabled(false);
+                h.enemy().setPosition(s.her);
+                h.enemy().setEulerAngles({0, s.yaw, 0});
+                h.world.run(0.05);
+                // The capture distance runs from eye to eye, and her eyes are at his height.
+                Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
+                Vec3 at = eye + h.enemy().forward() * r.units;
+                h.player().setPosition({at.x, s.her.y + kStand, at.z});
+                h.world.run(2);
+                EXPECT_EQ(h.brain().playerGetCaught, r.caught);
+            }
+}

@@ -410,3 +410,28 @@ TEST(HouseScene, TheMenuScenesHaveTheirPlaceholders) {
     for (const char* name : {"Cam1", "Cam2", "BlackScreen", "background", "Vexmor1", "Vexmor2", "QuennithTexture"})
         EXPECT_EQ(h.world.findAllNamed(name).size(), 1u) << name;
 }
+
+TEST(HouseScene, TheStandingBodyPassesEveryDoorway) {
+    Walk w;
+    // The doorways themselves, without their doors.
+    for (auto& o : w.world.objects())
+        if (o->getComponent<engine::NavMeshObstacle>()) o->setActive(false);
+    int doorways = 0;
+    for (auto& o : w.world.objects()) {
+        if (!o->active() || !o->findChild("PostL") || !o->findChild("Lintel")) continue;
+        // The exit door leads out of the level; it opens only for the escape.
+        if (o->name.find("DoorWall") == std::string::npos || o->name == "ExitDoorWall") continue;
+        ++doorways;
+        for (float side : {1.0f, -1.0f}) {
+            SCOPED_TRACE(o->path() + (side > 0 ? " forwards" : " backwards"));
+            Vec3 through = o->forward() * side, door = o->position();
+            Vec3 from = door - through * 1.5f;
+            w.go({from.x, door.y + kStand, from.z}, std::atan2(through.x, through.z) * 57.29578f, 0.6f);
+            Vec3 p = w.player().position();
+            // Past the wall by more than the body's radius.
+            EXPECT_GT(dot(p - door, through), 0.7f) << "through the doorway";
+            EXPECT_NEAR(p.y, door.y + kCentre, 0.1f);
+        }
+    }
+    EXPECT_GE(doorways, 14);
+}
