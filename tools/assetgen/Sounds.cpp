@@ -3,9 +3,7 @@
 namespace assetgen {
 namespace {
 
-double secondsAt(int i) {
-    return static_cast<double>(i) / kSampleRate;
-}
+double secondsAt(int i) { return static_cast<double>(i) / kSampleRate; }
 
 // Footsteps ------------------------------------------------------------------
 
@@ -211,14 +209,10 @@ Samples playerCaught(Rng& rng, int) {
     return out;
 }
 
-Samples enemyScream(Rng& rng, int) {
-    return screech(rng, 1.8, 280, 520, 380, 3);
-}
+Samples enemyScream(Rng& rng, int) { return screech(rng, 1.8, 280, 520, 380, 3); }
 
 // A low moan: the same voice, slow and barely driven.
-Samples enemyMoan(Rng& rng, int) {
-    return screech(rng, 2.2, 180, 240, 150, 1.2);
-}
+Samples enemyMoan(Rng& rng, int) { return screech(rng, 2.2, 180, 240, 150, 1.2); }
 
 // Five falling barks, a breath apart.
 Samples enemyLaugh(Rng& rng, int) {
@@ -256,8 +250,7 @@ Samples buttonClick(Rng& rng, int) {
     Samples out(samplesFor(0.07));
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = secondsAt(static_cast<int>(i));
-        out[i] =
-            std::sin(2 * kPi * 2400 * t) * envHit(t, 0.0003, 0.006) + 0.4 * rng.signedUnit() * envHit(t, 0.0001, 0.001);
+        out[i] = std::sin(2 * kPi * 2400 * t) * envHit(t, 0.0003, 0.006) + 0.4 * rng.signedUnit() * envHit(t, 0.0001, 0.001);
     }
     return out;
 }
@@ -323,12 +316,8 @@ Samples houseAmbience(Rng& rng, int) {
     return out;
 }
 
-Samples bedDown(Rng& rng, int) {
-    return bedMove(rng, 0);
-}
-Samples bedUp(Rng& rng, int) {
-    return bedMove(rng, 1);
-}
+Samples bedDown(Rng& rng, int) { return bedMove(rng, 0); }
+Samples bedUp(Rng& rng, int) { return bedMove(rng, 1); }
 
 // Something taken into the hand: a rustle of cloth, with the clink of metal
 // for a key and the click of the mechanism for the crossbow.
@@ -344,31 +333,48 @@ Samples pickUp(Rng& rng, int kind) {
 }
 
 constexpr SoundDef kSounds[] = {
-    {"stepFloor1", stepFloor, 1, 0.8, false},      {"stepFloor2", stepFloor, 2, 0.8, false},
-    {"stepFloor3", stepFloor, 3, 0.8, false},      {"stepFloor4", stepFloor, 4, 0.8, false},
-    {"stepGravel1", stepGravel, 1, 0.8, false},    {"stepGravel2", stepGravel, 2, 0.8, false},
-    {"stepGravel3", stepGravel, 3, 0.8, false},    {"stepGravel4", stepGravel, 4, 0.8, false},
-    {"dayTextSting", dayTextSting, 0, 0.9, false}, {"climbOutOfBed", climbOutOfBed, 0, 0.8, false},
-    {"musicLoop", musicLoop, 0, 0.7, true},        {"houseAmbience", houseAmbience, 0, 0.5, true},
-    {"buttonClick", buttonClick, 0, 0.7, false},   {"playerCaught", playerCaught, 0, 0.95, false},
-    {"playerHit", playerHit, 0, 0.9, false},       {"landHard", landHard, 0, 0.9, false},
-    {"bedDown", bedDown, 0, 0.8, false},           {"bedUp", bedUp, 0, 0.8, false},
-    {"creak1", creakTake, 1, 0.7, false},          {"creak2", creakTake, 2, 0.7, false},
-    {"creak3", creakTake, 3, 0.7, false},          {"crashVase", crashVase, 0, 0.9, false},
-    {"crashWood", crashWood, 0, 0.9, false},       {"doorOpen", doorOpen, 0, 0.8, false},
-    {"doorClose", doorClose, 0, 0.85, false},      {"bell", bell, 0, 0.8, false},
-    {"enemyStep1", enemyStep, 1, 0.9, false},      {"enemyStep2", enemyStep, 2, 0.9, false},
-    {"enemyStep3", enemyStep, 3, 0.9, false},      {"enemyStep4", enemyStep, 4, 0.9, false},
-    {"enemyScream", enemyScream, 0, 0.95, false},  {"enemyBreath", enemyBreath, 0, 0.8, false},
-    {"enemyMoan", enemyMoan, 0, 0.85, false},      {"enemyLaugh", enemyLaugh, 0, 0.9, false},
-    {"pickUpObject", pickUp, 0, 0.7, false},       {"pickUpKey", pickUp, 1, 0.7, false},
-    {"pickUpCrossbow", pickUp, 2, 0.8, false},     {"pickUpTeddy", pickUp, 3, 0.7, false},
+    {"stepFloor1", stepFloor, 1, 0.8, false},
+    {"stepFloor2", stepFloor, 2, 0.8, false},
+    {"stepFloor3", stepFloor, 3, 0.8, false},
+    {"stepFloor4", stepFloor, 4, 0.8, false},
+    {"stepGravel1", stepGravel, 1, 0.8, false},
+    {"stepGravel2", stepGravel, 2, 0.8, false},
+    {"stepGravel3", stepGravel, 3, 0.8, false},
+    {"stepGravel4", stepGravel, 4, 0.8, false},
+    {"dayTextSting", dayTextSting, 0, 0.9, false},
+    {"climbOutOfBed", climbOutOfBed, 0, 0.8, false},
+    {"musicLoop", musicLoop, 0, 0.7, true},
+    {"houseAmbience", houseAmbience, 0, 0.5, true},
+    {"buttonClick", buttonClick, 0, 0.7, false},
+    {"playerCaught", playerCaught, 0, 0.95, false},
+    {"playerHit", playerHit, 0, 0.9, false},
+    {"landHard", landHard, 0, 0.9, false},
+    {"bedDown", bedDown, 0, 0.8, false},
+    {"bedUp", bedUp, 0, 0.8, false},
+    {"creak1", creakTake, 1, 0.7, false},
+    {"creak2", creakTake, 2, 0.7, false},
+    {"creak3", creakTake, 3, 0.7, false},
+    {"crashVase", crashVase, 0, 0.9, false},
+    {"crashWood", crashWood, 0, 0.9, false},
+    {"doorOpen", doorOpen, 0, 0.8, false},
+    {"doorClose", doorClose, 0, 0.85, false},
+    {"bell", bell, 0, 0.8, false},
+    {"enemyStep1", enemyStep, 1, 0.9, false},
+    {"enemyStep2", enemyStep, 2, 0.9, false},
+    {"enemyStep3", enemyStep, 3, 0.9, false},
+    {"enemyStep4", enemyStep, 4, 0.9, false},
+    {"enemyScream", enemyScream, 0, 0.95, false},
+    {"enemyBreath", enemyBreath, 0, 0.8, false},
+    {"enemyMoan", enemyMoan, 0, 0.85, false},
+    {"enemyLaugh", enemyLaugh, 0, 0.9, false},
+    {"pickUpObject", pickUp, 0, 0.7, false},
+    {"pickUpKey", pickUp, 1, 0.7, false},
+    {"pickUpCrossbow", pickUp, 2, 0.8, false},
+    {"pickUpTeddy", pickUp, 3, 0.7, false},
 };
 
 }  // namespace
 
-std::span<const SoundDef> sounds() {
-    return kSounds;
-}
+std::span<const SoundDef> sounds() { return kSounds; }
 
 }  // namespace assetgen

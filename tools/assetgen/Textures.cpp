@@ -134,8 +134,7 @@ void cardboard(Canvas& c, Rng& rng) {
     });
     for (int i = 0; i < 60; ++i) {
         double cx = rng.range(0, c.width()), cy = rng.range(0, c.height());
-        c.fillShapeNear({0.3, 0.22, 0.14, 0.5}, cx, cy, 0.8,
-                        [&](double x, double y) { return sdCircle(x, y, cx, cy, 0.8); });
+        c.fillShapeNear({0.3, 0.22, 0.14, 0.5}, cx, cy, 0.8, [&](double x, double y) { return sdCircle(x, y, cx, cy, 0.8); });
     }
 }
 
@@ -174,8 +173,7 @@ void bloodOverlay(Canvas& c, Rng& rng) {
         if (std::min({u, 1 - u, v, 1 - v}) > 0.2) continue;
         ++placed;
         double cx = u * c.width(), cy = v * c.height();
-        c.fillShapeNear({0.45, 0.02, 0.02, 0.85}, cx, cy, r,
-                        [&](double x, double y) { return sdCircle(x, y, cx, cy, r); });
+        c.fillShapeNear({0.45, 0.02, 0.02, 0.85}, cx, cy, r, [&](double x, double y) { return sdCircle(x, y, cx, cy, r); });
     }
 }
 
@@ -349,8 +347,6 @@ constexpr TextureDef kTextures[] = {
 
 }  // namespace
 
-std::span<const TextureDef> textures() {
-    return kTextures;
-}
+std::span<const TextureDef> textures() { return kTextures; }
 
 }  // namespace assetgen
