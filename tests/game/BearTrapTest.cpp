@@ -5,7 +5,7 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/player/FPSControllerNEW.h"
 #include "tests/game/AfterFirstMorning.h"
-#include "tests/game/StandIn.h"
+#include "game/player/playerInBeartrap.h"
 
 namespace {
 const engine::Vec3 kTrapSpot{4.5f, 0, 4.5f};  // the first bedroom floor, clear of the player
@@ -13,10 +13,10 @@ constexpr const char* kMarker = "TempNavObjects(Clone)";
 constexpr const char* kOldMarker = "TempNavObjects(Clone)Old";
 
 struct TrapHouse : AfterFirstMorning {
-    StandIn* overlay = nullptr;
+    playerInBeartrap* overlay = nullptr;
 
     TrapHouse() {
-        overlay = &StandIn::on(*h.world.findAny("GameController"), "playerInBeartrap", {}, {"playerStuck"});
+        overlay = &componentOf<playerInBeartrap>(*h.world.findAny("GameController"));
         // She stays out of it: no traps of her own, no capture of a stuck player.
         e->setEnabled(false);
     }
@@ -67,7 +67,7 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
     t.expectHeard();
     EXPECT_EQ(t.h.world.count(kOldMarker), 1) << "the noise before stays as the previous one";
     EXPECT_TRUE(t.markerAt(trap.object().position()));
-    EXPECT_EQ(t.overlay->calls["playerStuck"], 1);
+    EXPECT_TRUE(t.overlay->bloodON);
 
     t.h.world.run(125);
     EXPECT_EQ(t.h.world.count("BearTrap(Clone)"), 1) << "it holds him past its lifetime";

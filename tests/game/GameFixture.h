@@ -10,6 +10,13 @@
 #include "game/registerComponents.h"
 #include "tests/TempDir.h"
 
+// The object's component of type T, added when the scene gave it none.
+template <class T>
+T& componentOf(engine::Object& o) {
+    T* c = o.getComponent<T>();
+    return c ? *c : *o.addComponent<T>();
+}
+
 // The real house, headless, over a settings store of the test's choosing.
 struct House {
     engine::Runtime rt;
