@@ -22,7 +22,6 @@ struct CaughtHouse : AfterFirstMorning {
         player = h.world.findAny("Player");
         StandIn::on(*player, "playerCaught", {"startFOV", "vexmorTakePlayer"});
         crawl = &componentOf<playerCrawl>(*h.world.findAny("HUD/CrouchButtonParent/PlayerHukarSigButton"));
-        crawl->player = player->ref();
         crawl->crouch();
         overlays = &componentOf<playerInBeartrap>(*h.world.findAny("GameController"));
     }
