@@ -9,11 +9,11 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Switch.h"
+#include "game/player/BearTrapRelease.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/Footsteps.h"
 #include "game/player/LookControl.h"
-#include "game/player/BearTrapRelease.h"
 #include "game/player/playerCrawl.h"
 #include "game/player/playerInBeartrap.h"
 

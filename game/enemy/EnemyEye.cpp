@@ -5,9 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ray.h"
 #include "game/enemy/EnemyAIVexmor.h"
-#include "game/player/playerCrawl.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Tags.h"
+#include "game/player/playerCrawl.h"
 
 namespace {
 

@@ -147,7 +147,8 @@ TEST(TouchButtons, AHoldButtonLetsGoWhenTheFingerSlidesOffOrLiftsElsewhere) {
         const char* what;
         TouchPhase phase;  // what the finger does once it is off the picture
     };
-    for (Case c : {Case{"slides off and rests", TouchPhase::Stationary}, Case{"lifts off the picture", TouchPhase::Ended}}) {
+    const Case cases[] = {{"slides off and rests", TouchPhase::Stationary}, {"lifts off the picture", TouchPhase::Ended}};
+    for (Case c : cases) {
         SCOPED_TRACE(c.what);
         Screen s(TestButton::Variant::Hold);
         s.frame({{0, TouchPhase::Began, kOn, kOn}});
