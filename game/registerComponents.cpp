@@ -48,6 +48,14 @@
 #include "game/enemy/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
+// crouch and crawl, traps and falls
+#include "game/menus/clickBeartrapMenu.h"
+#include "game/player/BearTrapRelease.h"
+#include "game/player/CrawlPassages.h"
+#include "game/player/Falls.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerFallingSound.h"
+#include "game/player/playerInBeartrap.h"
 // hands and hiding places
 #include "game/items/ActionButtons.h"
 #include "game/items/RandomPlaces.h"
@@ -147,6 +155,20 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
+    // crouch and crawl, traps and falls
+    r.add<playerCrawl>();
+    r.add<hideCrouchButton>();
+    r.add<crawlHoleTrigger>();
+    r.add<crawlVentilTrumma>();
+    r.add<seeBearTrap>();
+    r.add<removeBeartrap>();
+    r.add<playerInBeartrap>();
+    r.add<triggerFallFloor>();
+    r.add<stratFallTimer>();
+    r.add<playerFallingSound>();
+    r.add<playerLandBR>();
+    r.add<playerResetFloor>();
+    r.add<clickBeartrapMenu>();
     // hands and hiding places
     r.add<pickUp>();
     r.add<teddyFalls>();

@@ -57,6 +57,15 @@ set(VEXMOR_GAME_SOURCES
   game/enemy/objectsFallFloorTavla.cpp
   game/items/handObjectMoves.cpp
   game/items/objectIsMoving.cpp
+  # crouch and crawl, traps and falls
+  game/menus/clickBeartrapMenu.cpp
+  game/player/BearTrapRelease.cpp
+  game/player/CrawlPassages.cpp
+  game/player/Falls.cpp
+  game/player/Posture.cpp
+  game/player/playerCrawl.cpp
+  game/player/playerFallingSound.cpp
+  game/player/playerInBeartrap.cpp
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp

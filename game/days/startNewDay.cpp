@@ -164,6 +164,8 @@ engine::Routine startNewDay::gameSceneRoutine() {
 }
 
 engine::Routine startNewDay::newDay() {
+    // A fall zone armed yesterday must not make an ordinary drop deadly today.
+    if (auto* movement = engine::componentOn<FPSControllerNEW>(Player)) movement->disarmFall();
     daysCounter += 1;
     int day = static_cast<int>(daysCounter);
     if (daysCounter != static_cast<float>(day) || day < 2 || day > 7) co_return;
