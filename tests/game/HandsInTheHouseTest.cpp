@@ -168,8 +168,8 @@ TEST(HandsInTheHouse, HeLooksAtAnItemTakesItSwapsItAndPutsItDown) {
     EXPECT_FALSE(m.active("HUD/Captions/hammerText"));
     EXPECT_TRUE(m.active("HUD/ActionButtons/DropButtonHolder/DropObjectButton"));
 
-    engine::Object& cutters = m.obj("PlacementGroups/OP1/Avbitare");
-    m.standAndLookAt(cutters.position() + Vec3{0, 1.455f - cutters.position().y, 1.8f}, cutters.position());
+    const Vec3 cutters = m.obj("PlacementGroups/OP1/Avbitare").position();  // taken, it is gone
+    m.standAndLookAt(cutters + Vec3{0, 1.455f - cutters.y, 1.8f}, cutters);
     ASSERT_TRUE(m.active("HUD/Captions/AvbitarTongText"));
     m.tap("HUD/ActionButtons/PickUpButton");
     m.frame();
@@ -177,7 +177,7 @@ TEST(HandsInTheHouse, HeLooksAtAnItemTakesItSwapsItAndPutsItDown) {
     engine::Object* oldHammer = m.h.world.find("Hammare(Clone)");
     ASSERT_NE(oldHammer, nullptr) << "the hammer went down at the drop point";
     m.h.world.run(1);
-    EXPECT_LT(engine::distance(oldHammer->position(), cutters.position()), 3.0f);
+    EXPECT_LT(engine::distance(oldHammer->position(), cutters), 3.0f) << "it lies in front of him";
 
     m.tap("HUD/ActionButtons/DropButtonHolder/DropObjectButton");
     m.frame();
