@@ -45,11 +45,19 @@ void SimulatedAds::showFullScreen(std::function<void()> finish, const char* what
 }
 
 void SimulatedAds::showInterstitial(Closed closed) {
-    showFullScreen([closed = std::move(closed)] { if (closed) closed(); }, "interstitial");
+    showFullScreen(
+        [closed = std::move(closed)] {
+            if (closed) closed();
+        },
+        "interstitial");
 }
 
 void SimulatedAds::showRewardedVideo(Rewarded done) {
-    showFullScreen([done = std::move(done)] { if (done) done(true, "Simulated"); }, "rewarded");
+    showFullScreen(
+        [done = std::move(done)] {
+            if (done) done(true, "Simulated");
+        },
+        "rewarded");
 }
 
 void SimulatedAds::frameEnd(World& world) {

@@ -5,9 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/World.h"
 
@@ -22,7 +21,8 @@ const std::set<std::string>& Browser::allowed(World& world) {
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.contains("links") || !j["links"].is_object()) return m_allowed;
     for (auto& [name, url] : j["links"].items())
-        if (url.is_string() && url.get<std::string>().rfind("https://", 0) == 0) m_allowed.insert(url.get<std::string>());
+        if (url.is_string() && url.get<std::string>().rfind("https://", 0) == 0)
+            m_allowed.insert(url.get<std::string>());
     return m_allowed;
 }
 

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <mutex>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
 
@@ -130,12 +129,12 @@ bool RemoteSettings::fetch() {
         m_shared->running = true;
     }
     if (m_shared->worker.joinable()) m_shared->worker.join();  // finished: its outcome is waiting
-    m_shared->worker = std::thread([shared = m_shared, a = *address, timeout = m_options.timeout,
-                                    max = m_options.maxBytes] {
-        Outcome out = get(a, timeout, max);
-        std::lock_guard lock(shared->mutex);
-        shared->done = std::move(out);
-    });
+    m_shared->worker =
+        std::thread([shared = m_shared, a = *address, timeout = m_options.timeout, max = m_options.maxBytes] {
+            Outcome out = get(a, timeout, max);
+            std::lock_guard lock(shared->mutex);
+            shared->done = std::move(out);
+        });
     return true;
 }
 

@@ -44,7 +44,9 @@ constexpr RemoteId kIds[] = {
 
 }  // namespace
 
-AdMAnagerRemote* AdMAnagerRemote::instance() { return g_keptObject ? g_kept : nullptr; }
+AdMAnagerRemote* AdMAnagerRemote::instance() {
+    return g_keptObject ? g_kept : nullptr;
+}
 
 void AdMAnagerRemote::describe(engine::Fields& f) {
     for (const RemoteId& id : kIds) f(id.field, this->*id.member);
@@ -101,7 +103,8 @@ void AdMAnagerRemote::ApplyRemoteSettings(const engine::RemoteSettings::Response
 }
 
 void AdMAnagerRemote::applyConsent(engine::World& world) {
-    if (auto* ads = world.system<engine::AdMediation>()) ads->setPersonalised(consent::personalisedAllowed(world.settings()));
+    if (auto* ads = world.system<engine::AdMediation>())
+        ads->setPersonalised(consent::personalisedAllowed(world.settings()));
 }
 
 void AdMAnagerRemote::debug(bool error, std::string text) const {
@@ -112,7 +115,8 @@ void AdMAnagerRemote::debug(bool error, std::string text) const {
 void AdMAnagerRemote::showBanner() {
     debug(true, "banner is showed now...");
     bannerWanted = true;
-    if (auto* ads = world().system<engine::AdMediation>(); ads && ads->initialized()) ads->showBanner("top", "adaptive");
+    if (auto* ads = world().system<engine::AdMediation>(); ads && ads->initialized())
+        ads->showBanner("top", "adaptive");
 }
 
 void AdMAnagerRemote::hideBanner() {
@@ -123,7 +127,8 @@ void AdMAnagerRemote::hideBanner() {
 
 void AdMAnagerRemote::showInterstitial() {
     debug(true, "interstitial is showed now...");
-    if (auto* ads = world().system<engine::AdMediation>()) ads->showInterstitial([alive = object().ref(), this] {
+    if (auto* ads = world().system<engine::AdMediation>())
+        ads->showInterstitial([alive = object().ref(), this] {
             if (alive) InterstitialClosed();
         });
 }
@@ -136,7 +141,9 @@ void AdMAnagerRemote::showInterstitialCounter() {
     if (r == 0) showInterstitial();
 }
 
-void AdMAnagerRemote::InterstitialClosed() { debug(true, "interstitialclosed..."); }
+void AdMAnagerRemote::InterstitialClosed() {
+    debug(true, "interstitialclosed...");
+}
 
 void AdMAnagerRemote::showRewardedVideo() {
     debug(true, "video showed...");

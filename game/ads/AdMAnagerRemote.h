@@ -19,8 +19,8 @@ public:
     std::string UnityAppID, UnityBannerID, UnityInterstitialID, UnityRewaredID;
     std::string ApplovinSdkID, ApplovinBannerID, ApplovinInterstitialID, ApplovinRewaredID;
     std::string IronsourceAppkeyID, IronsourceBannerID, IronsourceInterstitialID, IronsourceRewaredID;
-    int CountNumber = 1;  ///< every CountNumber-th end of day shows an interstitial; 0 never
-    int Counter = 0;      ///< end-of-day calls in this run of the app; never stored
+    int CountNumber = 1;        ///< every CountNumber-th end of day shows an interstitial; 0 never
+    int Counter = 0;            ///< end-of-day calls in this run of the app; never stored
     bool bannerWanted = false;  ///< the banner was asked for; it shows once the package has started
 
     const char* typeName() const override { return "AdMAnagerRemote"; }

@@ -9,8 +9,12 @@ namespace consent {
 inline constexpr const char* kAnswered = "GDPRoption";
 inline constexpr const char* kChoice = "GDPRconsent";
 
-inline bool answered(const engine::SettingsStore& s) { return s.getInt(kAnswered) == 1; }
+inline bool answered(const engine::SettingsStore& s) {
+    return s.getInt(kAnswered) == 1;
+}
 /// Personalised ads only after an explicit yes; no answer yet means no.
-inline bool personalisedAllowed(const engine::SettingsStore& s) { return answered(s) && s.getInt(kChoice) == 1; }
+inline bool personalisedAllowed(const engine::SettingsStore& s) {
+    return answered(s) && s.getInt(kChoice) == 1;
+}
 
 }  // namespace consent

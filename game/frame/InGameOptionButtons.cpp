@@ -41,8 +41,8 @@ void PauseSixControls::describe(engine::Fields& f) {
 
 void PauseSixControls::poll(bool menuOpen) {
     for (int n = touchButton::touchesOn(*this, engine::TouchPhase::Ended); n > 0; --n) {
-        const pauseMenu::Controls controls{&joystick, &joystickRing, &mapButton, &swordButton, &allapapperslappar,
-                                           &pianoCollider};
+        const pauseMenu::Controls controls{&joystick,    &joystickRing,      &mapButton,
+                                           &swordButton, &allapapperslappar, &pianoCollider};
         if (menuOpen)
             pauseMenu::open(world(), optionMenu, controls);
         else

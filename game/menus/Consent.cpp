@@ -1,8 +1,8 @@
 #include "game/menus/Consent.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/ads/AdMAnagerRemote.h"
 #include "game/frame/Consent.h"
 #include "game/frame/Switch.h"

@@ -77,7 +77,9 @@ void mScrpt::openMenu2() {
     if (auto* app = world().system<engine::AppControl>()) app->debugLog(engine::AppControl::Level::Info, "is working");
 }
 
-void mScrpt::openMenu3() { setActive(menu3, true); }
+void mScrpt::openMenu3() {
+    setActive(menu3, true);
+}
 
 void mScrpt::openScene() {
     if (m_sceneAsked) return;

@@ -19,9 +19,9 @@ public:
 class LoDscript : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> txt;  ///< shows the percentage
-    float nexttime = 0;      ///< progress accumulator
-    float currentTime = 0;   ///< extra progress per step; the scene sets the speed
-    int total = 0;           ///< the shown percentage, never above 100
+    float nexttime = 0;             ///< progress accumulator
+    float currentTime = 0;          ///< extra progress per step; the scene sets the speed
+    int total = 0;                  ///< the shown percentage, never above 100
 
     const char* typeName() const override { return "LoDscript"; }
     void describe(engine::Fields& f) override;

@@ -13,13 +13,17 @@
 
 namespace {
 
-int ended(const engine::Behaviour& b) { return touchButton::touchesOn(b, engine::TouchPhase::Ended); }
+int ended(const engine::Behaviour& b) {
+    return touchButton::touchesOn(b, engine::TouchPhase::Ended);
+}
 
 void menuClick(const engine::ObjectRef& holder) {
     if (auto* s = engine::componentOn<soundEffectsMenu>(holder)) s->buttonClick();
 }
 
-ButtonClicks* clicks(const engine::ObjectRef& holder) { return engine::componentOn<ButtonClicks>(holder); }
+ButtonClicks* clicks(const engine::ObjectRef& holder) {
+    return engine::componentOn<ButtonClicks>(holder);
+}
 
 void openLink(engine::World& world, const std::string& url) {
     if (auto* browser = world.system<engine::Browser>()) browser->open(world, url);

@@ -17,7 +17,9 @@ void OptionToggle::describe(engine::Fields& f) {
     f("OffTexture", OffTexture);
 }
 
-void OptionToggle::show(bool on) { showTexture(OnOffButton, on ? OnTexture : OffTexture); }
+void OptionToggle::show(bool on) {
+    showTexture(OnOffButton, on ? OnTexture : OffTexture);
+}
 
 void OptionToggle::created() {
     int stored = world().settings().getInt(key());

@@ -24,4 +24,6 @@ void DestroyInMainScene::created() {
     if (world().activeSceneIndex() == 0) world().destroy(&object());
 }
 
-void SlowMotion::created() { world().time().timeScale = 0.4f; }
+void SlowMotion::created() {
+    world().time().timeScale = 0.4f;
+}

@@ -1,8 +1,8 @@
 #include "game/menus/SensitivitySlider.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Gui.h"
 #include "game/frame/saveSensitivityData.h"
 

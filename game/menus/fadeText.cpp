@@ -22,14 +22,17 @@ void fadeText::describe(engine::Fields& f) {
     f.method("StartFade", [this] { StartFade(); });
 }
 
-void fadeText::created() { startRoutine(opening(false)); }
-
-void fadeText::onEnable() {
-    auto* g = text.get();
-    if (hasBeenCreated() && !buttonReady && g && g->color.a > 0) StartFade();
+void fadeText::created() {
+    startRoutine(opening(false));
 }
 
-void fadeText::StartFade() { startRoutine(opening(true)); }
+void fadeText::onEnable() {
+    if (hasBeenCreated() && m_fadeCut) StartFade();
+}
+
+void fadeText::StartFade() {
+    startRoutine(opening(true));
+}
 
 engine::Routine fadeText::Fade(float startLevel, float endLevel) {
     float t = 0;
@@ -41,9 +44,11 @@ engine::Routine fadeText::Fade(float startLevel, float endLevel) {
 }
 
 engine::Routine fadeText::opening(bool again) {
+    m_fadeCut = true;
     if (again)
         if (auto* g = text.get()) g->texture = playButton;
     co_await startRoutine(Fade(0, 1));
+    m_fadeCut = false;
     buttonReady = true;
     if (auto* g = text.get()) g->texture = buttonEffect;
     for (auto* o : {&helpButton, &quitButton, &moreGamesButton}) setActive(*o, true);
@@ -66,7 +71,9 @@ void fadeText::update() {
     }
 }
 
-void fadeText1::created() { startRoutine(fadeOut()); }
+void fadeText1::created() {
+    startRoutine(fadeOut());
+}
 
 engine::Routine fadeText1::fadeOut() {
     co_await engine::seconds(2);

@@ -29,6 +29,7 @@ private:
     /// Ends once t >= 0.5: a fade from 0 to 1 stops near half alpha, fully
     /// opaque for a screen picture.
     engine::Routine Fade(float startLevel, float endLevel);
+    bool m_fadeCut = false;  // a fade-in started that has not reached buttonReady
 };
 
 /// A text that fades out two seconds after it appears.

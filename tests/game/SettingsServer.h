@@ -24,14 +24,22 @@ public:
                 mode = m_mode;
             }
             switch (mode) {
-                case Mode::Serve: res.set_content(body, "application/json"); break;
-                case Mode::Fail: res.status = 500; break;
+                case Mode::Serve:
+                    res.set_content(body, "application/json");
+                    break;
+                case Mode::Fail:
+                    res.status = 500;
+                    break;
                 case Mode::Hang:
                     std::this_thread::sleep_for(std::chrono::milliseconds(600));
                     res.set_content(body, "application/json");
                     break;
-                case Mode::Garbage: res.set_content("{\"AdmobBannerID\": \"ban", "application/json"); break;
-                case Mode::Huge: res.set_content("{\"x\": \"" + std::string(200000, 'a') + "\"}", "application/json"); break;
+                case Mode::Garbage:
+                    res.set_content("{\"AdmobBannerID\": \"ban", "application/json");
+                    break;
+                case Mode::Huge:
+                    res.set_content("{\"x\": \"" + std::string(200000, 'a') + "\"}", "application/json");
+                    break;
             }
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
