@@ -233,7 +233,8 @@ int runApp(const AppOptions& o) {
     }
     engine::Runtime runtime(engine::SettingsStore::open(dataDir), std::move(options));
     if (auto* al = dynamic_cast<engine::OpenAlAudio*>(&runtime.audio())) al->setWorld(&runtime.world());
-    if (auto* app = runtime.world().system<engine::AppControl>()) app->echo = std::getenv("VEXMOR_DEBUG_LOG") != nullptr;
+    if (auto* app = runtime.world().system<engine::AppControl>())
+        app->echo = std::getenv("VEXMOR_DEBUG_LOG") != nullptr;
     if (gl) {
         runtime.input().screenWidth = gl->windowWidth();
         runtime.input().screenHeight = gl->windowHeight();

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random draws (default: 1 for scripts, the clock for play)");
     cli.add_option("--data", o.dataDir, "Directory of the settings store (default: $XDG_DATA_HOME/vexmor)");
     cli.add_option("--scenes", o.scenesDir, "Directory of the scene files");
-    cli.add_option("--scene", o.scene, "Scene to start in (default: 1Menu in a window; Scene, the house, headless and for --bench-frames)");
+    cli.add_option("--scene", o.scene,
+                   "Scene to start in (default: 1Menu in a window; Scene, the house, headless and for --bench-frames)");
     cli.add_option("--check", o.check, "Check a scene: required names and tags, waypoints, the player's start; then exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole screen");
     cli.add_option("--width", o.width, "Window width (default 1280)")->check(CLI::Range(1, 16384));

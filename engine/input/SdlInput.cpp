@@ -43,9 +43,9 @@ const Graphic* shownPicture(const Object* o) {
 
 std::vector<SdlInput::KeyTap> SdlInput::defaultKeyTaps() {
     return {
-        {"Escape", {"CloseOptionMenu", "OptionButton", "allButtons/difficultyMenu/BackButton",
-                    "allButtons/OptionsMenu/CloseButton",
-                    "allButtons/HelpMenu/HelpBackButton"}},
+        {"Escape",
+         {"CloseOptionMenu", "OptionButton", "allButtons/difficultyMenu/BackButton",
+          "allButtons/OptionsMenu/CloseButton", "allButtons/HelpMenu/HelpBackButton"}},
         {"C", {"CrouchButtonParent"}},
         {"E", {"MittPrick"}},
         {"F", {"MittPrick"}},
