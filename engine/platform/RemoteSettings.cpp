@@ -112,7 +112,9 @@ RemoteSettings::RemoteSettings(Options options) : m_shared(std::make_shared<Shar
 }
 
 RemoteSettings::~RemoteSettings() {
-    if (m_shared->worker.joinable()) m_shared->worker.join();
+    // A fetch still under way must not hold up quitting: it finishes on its
+    // own and drops its outcome, which it shares with nothing else.
+    if (m_shared->worker.joinable()) m_shared->worker.detach();
 }
 
 void RemoteSettings::setOptions(Options options) {

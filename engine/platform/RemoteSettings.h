@@ -43,7 +43,7 @@ public:
 
     RemoteSettings() : RemoteSettings(Options()) {}
     explicit RemoteSettings(Options options);
-    ~RemoteSettings() override;  ///< waits for a running fetch, at most about one timeout
+    ~RemoteSettings() override;  ///< never waits: a running fetch ends on its own
     RemoteSettings(const RemoteSettings&) = delete;
     RemoteSettings& operator=(const RemoteSettings&) = delete;
 

@@ -14,14 +14,7 @@ void SensitivitySlider::describe(engine::Fields& f) {
 
 void SensitivitySlider::created() {
     engine::SettingsStore& s = world().settings();
-    int stored = s.getInt("slideData");
-    // A value the slider cannot show is as good as none.
-    if (stored >= 10 && stored <= 600) {
-        hSliderValue = static_cast<float>(stored);
-    } else {
-        s.setInt("slideData", 150);
-        hSliderValue = 150;
-    }
+    hSliderValue = static_cast<float>(saveSensitivityData::stored(s));
     saveSensitivityData::set(s, hSliderValue);
     m_handedOn = hSliderValue;
 }

@@ -172,6 +172,18 @@ TEST(Sensitivity, AStoredValueTheSliderCannotShowCountsAsNoneAndOnlyChangesAreSt
     saveSensitivityData::sliderValue = 0;
 }
 
+TEST(Sensitivity, TheHouseStartsWithTheDefaultWhenTheStoredValueIsOutOfRange) {
+    for (int stored : {5, 5000}) {
+        House h(engine::SettingsStore::inMemory());
+        saveSensitivityData::sliderValue = 0;
+        h.world.settings().setInt("slideData", stored);
+        h.load();
+        h.world.run(0.1);
+        EXPECT_FLOAT_EQ(saveSensitivityData::sliderValue, 150) << stored;
+    }
+    saveSensitivityData::sliderValue = 0;
+}
+
 TEST(PauseMenu, ClosingBringsBackOnlyWhatWasOnAndTheHouseStandsStillMeanwhile) {
     AfterFirstMorning a;
     engine::World& w = a.h.world;
