@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/AppControl.h"
 #include "engine/platform/Browser.h"
 #include "engine/ui/DropDown.h"
@@ -222,4 +223,67 @@ TEST(PauseMenu, BackToTheMenuRunsItAtFullSpeedOnce) {
     w.frame(engine::World::kHeadlessFrame);
     EXPECT_EQ(w.activeScene(), "1Menu");
     EXPECT_EQ(w.time().timeScale, 1);
+}
+
+TEST(Options, EachDifficultyEntryStoresItsValueAndTheMarksFollow) {
+    struct Case {
+        int entry, diffData, fogOnExtreme;
+        bool greyed;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 3, 1, true, "DiffExtremeText"},
+        {1, 2, 0, false, "DiffHardText"},
+        {2, 0, 0, false, "DiffNormalText"},
+        {3, 1, 0, false, "DiffEasyText"},
+    };
+    MainMenu m;
+    m.at("allButtons/difficultyMenu").setActive(true);
+    m.at("allButtons/OptionsMenu").setActive(true);
+    m.world.frame(engine::World::kHeadlessFrame);
+    auto* list = m.at("allButtons/difficultyMenu/DifficultyDropDown").getComponent<engine::DropDown>();
+    EXPECT_EQ(list->value, 2) << "nothing stored: Normal";
+    for (const Case& c : cases) {
+        list->select(c.entry);
+        m.world.frame(engine::World::kHeadlessFrame);
+        EXPECT_EQ(m.world.settings().getInt("DiffData"), c.diffData) << c.entry;
+        EXPECT_EQ(m.world.settings().getInt("fogOnExtreme"), c.fogOnExtreme) << c.entry;
+        EXPECT_EQ(m.at("allButtons/OptionsMenu/FogMarkGreyed").activeSelf(), c.greyed) << c.entry;
+        EXPECT_EQ(m.at("allButtons/OptionsMenu/FogMark").activeSelf(), !c.greyed) << c.entry;
+        EXPECT_TRUE(m.at((std::string("allButtons/difficultyMenu/DifficultyText/") + c.label).c_str()).activeSelf());
+    }
+    // A later menu shows the stored choice.
+    m.world.loadSceneNow("1Menu");
+    m.at("allButtons/difficultyMenu").setActive(true);
+    m.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_EQ(m.at("allButtons/difficultyMenu/DifficultyDropDown").getComponent<engine::DropDown>()->value, 3);
+}
+
+TEST(Options, TogglesFlipPerFingerAndStoreAtOnce) {
+    MainMenu m;
+    m.at("allButtons/Menu").setActive(false);
+    m.at("allButtons/OptionsMenu").setActive(true);
+    m.world.frame(engine::World::kHeadlessFrame);
+    m.tap("allButtons/OptionsMenu/FogToggle");
+    EXPECT_EQ(m.world.settings().getInt("fogOnOff"), 1);
+    EXPECT_EQ(m.at("allButtons/OptionsMenu/FogToggle").getComponent<engine::Graphic>()->texture, "text_on");
+    m.tapTimes("allButtons/OptionsMenu/FogToggle", 2);
+    EXPECT_EQ(m.world.settings().getInt("fogOnOff"), 1) << "two fingers: toggled twice";
+    m.tap("allButtons/OptionsMenu/LocksToggle");
+    EXPECT_EQ(m.world.settings().getInt("twoLocksOnOff"), 1);
+    m.tap("allButtons/OptionsMenu/MusicToggle");
+    EXPECT_EQ(m.world.settings().getInt("musikOnOff"), 1);
+    EXPECT_EQ(m.at("allButtons/OptionsMenu/MusicToggle").getComponent<engine::Graphic>()->texture, "text_off");
+}
+
+TEST(MainMenu, EveryEntryRunsAtFullSpeedAndAudible) {
+    MainMenu m;
+    m.world.time().timeScale = 0;
+    m.world.audio().listenerPaused = true;
+    m.world.audio().listenerVolume = 0.2f;
+    m.world.loadSceneNow("1Menu");
+    m.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_EQ(m.world.time().timeScale, 1);
+    EXPECT_FALSE(m.world.audio().listenerPaused);
+    EXPECT_EQ(m.world.audio().listenerVolume, 1);
 }
