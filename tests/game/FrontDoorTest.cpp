@@ -287,3 +287,19 @@ TEST(MainMenu, EveryEntryRunsAtFullSpeedAndAudible) {
     EXPECT_FALSE(m.world.audio().listenerPaused);
     EXPECT_EQ(m.world.audio().listenerVolume, 1);
 }
+
+TEST(MainMenu, HelpHidesThePlayTextAndItsCloseBringsTheMenuBack) {
+    MainMenu m;
+    m.world.run(3);
+    m.tap("allButtons/Menu/MenuButtons/helpButton");
+    EXPECT_TRUE(m.at("allButtons/HelpMenu").active());
+    for (const char* hidden : {"allButtons/Menu/PlayText", "allButtons/Menu/MenuButtons/quitButton",
+                               "allButtons/Menu/MenuButtons/helpButton"})
+        EXPECT_FALSE(m.at(hidden).activeSelf()) << hidden;
+    m.tap("allButtons/HelpMenu/HelpCloseButton");
+    m.world.run(1);
+    EXPECT_FALSE(m.at("allButtons/HelpMenu").active());
+    EXPECT_TRUE(m.playText().buttonReady);
+    EXPECT_TRUE(m.at("allButtons/Menu/MenuButtons/quitButton").active());
+    EXPECT_TRUE(m.at("allButtons/Menu/MenuButtons/helpButton").active());
+}
