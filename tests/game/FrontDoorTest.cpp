@@ -7,10 +7,13 @@
 #include "engine/platform/Browser.h"
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/saveSensitivityData.h"
+#include "game/menus/DifficultyOptions.h"
 #include "game/menus/FetchAds.h"
 #include "game/menus/Popup.h"
+#include "game/menus/SceneEntryResets.h"
 #include "game/menus/fadeText.h"
 #include "tests/game/AfterFirstMorning.h"
 #include "tests/game/GameFixture.h"
@@ -302,4 +305,39 @@ TEST(MainMenu, HelpHidesThePlayTextAndItsCloseBringsTheMenuBack) {
     EXPECT_TRUE(m.playText().buttonReady);
     EXPECT_TRUE(m.at("allButtons/Menu/MenuButtons/quitButton").active());
     EXPECT_TRUE(m.at("allButtons/Menu/MenuButtons/helpButton").active());
+}
+
+TEST(MenuPieces, TheDescriptionDropDownShowsTheTextOfItsPickAndStoresNothing) {
+    MainMenu m;
+    engine::Object* o = m.world.createObject("Descriptions");
+    auto* list = o->addComponent<engine::DropDown>();
+    auto* label = o->addComponent<engine::Text>();
+    auto* descriptions = o->addComponent<dropDownScrpt>();
+    descriptions->dropdown = engine::Ref<engine::DropDown>(o->ref().slot(), list);
+    descriptions->selectedText = engine::Ref<engine::Text>(o->ref().slot(), label);
+    m.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_EQ(list->options, (std::vector<std::string>{"Normal", "Hard", "Easy"}));
+    list->select(2);
+    EXPECT_EQ(label->text, "Diffuclty: Easy *vexmor moves a bit slower.");
+    descriptions->indexChanged(3);
+    EXPECT_EQ(label->text, "Diffuclty: Easy *vexmor moves a bit slower.") << "beyond the three: nothing";
+    EXPECT_FALSE(m.world.settings().hasKey("DiffData"));
+}
+
+TEST(MenuPieces, SceneEntryPiecesActOnTheMenuScene) {
+    MainMenu m;
+    m.world.frame(engine::World::kHeadlessFrame);
+    engine::Object* doomed = m.world.createObject("OnlyInTheHouse");
+    doomed->addComponent<DestroyInMainScene>();
+    engine::Object* slow = m.world.createObject("Slow");
+    slow->addComponent<SlowMotion>();
+    m.world.frame(engine::World::kHeadlessFrame);
+    m.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_EQ(m.world.findAllNamed("OnlyInTheHouse").size(), 0u) << "the menu has build index 0";
+    EXPECT_FLOAT_EQ(m.world.time().timeScale, 0.4f);
+    // The kept ad manager's PlayVideoAds resets the next entry of the menu.
+    m.world.audio().listenerPaused = true;
+    m.world.loadSceneNow("1Menu");
+    EXPECT_FLOAT_EQ(m.world.time().timeScale, 1);
+    EXPECT_FALSE(m.world.audio().listenerPaused);
 }
