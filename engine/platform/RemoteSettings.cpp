@@ -76,6 +76,9 @@ Outcome get(const Address& address, std::chrono::milliseconds timeout, std::size
     client.set_connection_timeout(seconds, micros);
     client.set_read_timeout(seconds, micros);
     client.set_write_timeout(seconds, micros);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    client.enable_server_certificate_verification(true);  // a service we cannot verify is no service
+#endif
     std::string body;
     bool tooLong = false;
     auto res = client.Get(address.path, [&](const char* data, std::size_t n) {
