@@ -298,6 +298,10 @@ constexpr TextureDef kTextures[] = {
     {"text_day5LastDay", 1600, 240, true, nullptr, "Day 5 - the last day"},
     {"text_haveToLeave", 1200, 160, true, nullptr, "You have to get out of this house"},
     {"text_extraDay", 1200, 160, true, nullptr, "You have been given one more day"},
+    {"text_play", 1600, 240, true, nullptr, "Tap to play"},
+    {"text_playLit", 1600, 240, true, nullptr, "- Tap to play -"},
+    {"text_on", 400, 160, true, nullptr, "ON"},
+    {"text_off", 400, 160, true, nullptr, "OFF"},
     // The hands: captions, hints and the action and hide buttons.
     {"text_hangLockKeyText", 800, 100, true, nullptr, "Padlock key"},
     {"text_padlockCodeText", 800, 100, true, nullptr, "A code for a padlock"},
