@@ -157,7 +157,14 @@ TEST(HandsInTheHouse, TheRandomPlacesChooseOnceAndHoldAcrossTheDays) {
 TEST(HandsInTheHouse, HeLooksAtAnItemTakesItSwapsItAndPutsItDown) {
     Morning m(group(1));
     engine::Object& hammer = m.obj("PlacementGroups/OP1/Hammare");
-    m.standAndLookAt({30, 1.455f, 4}, hammer.position());
+    // He walks up the garage toward the hammer on the stick, then looks down at it.
+    m.obj("Player").setPosition({30, 1.455f, 7});
+    m.obj("Player").setEulerAngles({0, 180, 0});
+    m.h.rt.input().setAxis("Vertical", 1);
+    m.h.world.run(0.6);
+    m.h.rt.input().setAxis("Vertical", 0);
+    ASSERT_LT(m.obj("Player").position().z, 5.0f) << "he walked";
+    m.standAndLookAt(m.obj("Player").position(), hammer.position());
     EXPECT_TRUE(m.active("HUD/ActionButtons/PickUpButton"));
     EXPECT_TRUE(m.active("HUD/ActionButtons/MittenRing"));
     EXPECT_TRUE(m.active("HUD/Captions/hammerText"));
