@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                           "components", "children", "use", "id", "surviveSceneLoad"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                                           "scale", "components", "children", "use",    "id",       "surviveSceneLoad"};
 
 std::string show(const json& j) {
     std::string s = j.dump();
@@ -31,7 +31,9 @@ bool isVec(const json& j, std::size_t minSize, std::size_t maxSize) {
     return std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
 }
 
-Vec3 toVec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+Vec3 toVec3(const json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
 
 // Fields of a component, merged: the template's values, then the object's own.
 void mergeComponents(json& base, const json& over) {
@@ -62,8 +64,8 @@ json readJsonFile(const std::filesystem::path& file) {
         std::string what = e.what();
         // Keep nlohmann's explanation, drop its own position prefix.
         auto colon = what.find("syntax error");
-        throw SceneError(file.string() + ":" + std::to_string(line) + ": not valid JSON: " +
-                         (colon == std::string::npos ? what : what.substr(colon)));
+        throw SceneError(file.string() + ":" + std::to_string(line) +
+                         ": not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
     }
 }
 
@@ -120,7 +122,8 @@ public:
         const json* j = take(name);
         if (!j) return;
         is(name, *j, isVec(*j, 3, 4), "[r, g, b] or [r, g, b, a]");
-        v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() > 3 ? (*j)[3].get<float>() : 1};
+        v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+             j->size() > 3 ? (*j)[3].get<float>() : 1};
     }
     void field(const char* name, ObjectRef& v) override {
         if (Object* o = object(name)) v = o->ref();
@@ -142,7 +145,8 @@ public:
 
     void checkAllUsed() const {
         for (auto& [key, value] : m_def.items())
-            if (key != "type" && key != "enabled" && !m_used.count(key)) m_fail(key, "a field of this component (unknown field)", nullptr);
+            if (key != "type" && key != "enabled" && !m_used.count(key))
+                m_fail(key, "a field of this component (unknown field)", nullptr);
     }
     std::set<std::string> m_templates;  // templates of the library being built
 
@@ -190,6 +194,33 @@ const json kNoList = json::array();
 const json kNoMap = json::object();
 }  // namespace
 
+// The walker a scene's navigation mesh is built for; unnamed values keep their defaults.
+void SceneLoader::readNavigation(const json& section, NavMeshSettings& out) const {
+    if (!section.is_object()) fail("navigation", "expected an object");
+    const std::pair<const char*, float*> reals[] = {
+        {"agentRadius", &out.agentRadius},     {"agentHeight", &out.agentHeight}, {"agentMaxClimb", &out.agentMaxClimb},
+        {"agentMaxSlope", &out.agentMaxSlope}, {"cellSize", &out.cellSize},       {"cellHeight", &out.cellHeight}};
+    const std::pair<const char*, int*> counts[] = {{"tileSize", &out.tileSize}, {"maxObstacles", &out.maxObstacles}};
+    for (auto& [key, value] : section.items()) {
+        std::string where = "navigation: " + key;
+        bool known = false;
+        for (auto& [name, field] : reals)
+            if (key == name) {
+                if (!value.is_number()) fail(where, "expected a number");
+                *field = value.get<float>(), known = true;
+            }
+        for (auto& [name, field] : counts)
+            if (key == name) {
+                if (!value.is_number_integer()) fail(where, "expected a whole number");
+                *field = value.get<int>(), known = true;
+            }
+        if (!known)
+            fail(where,
+                 "unknown setting (expected agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, "
+                 "cellHeight, tileSize or maxObstacles)");
+    }
+}
+
 void SceneLoader::readLibrary(SceneLibrary& lib, const json& doc, const std::filesystem::path& file, int depth) {
     if (depth > 8) throw SceneError(file.string() + ": includes nest too deeply (a cycle?)");
     SceneLoader sub(m_world, file);
@@ -218,21 +249,26 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
     ClipDef clip;
     if (!def.is_object()) fail(here, "expected {\"length\": seconds, \"wrap\", \"tracks\", \"events\"}");
     for (auto& [key, value] : def.items())
-        if (key != "length" && key != "wrap" && key != "tracks" && key != "events") fail(here, "unknown key \"" + key + "\"");
+        if (key != "length" && key != "wrap" && key != "tracks" && key != "events")
+            fail(here, "unknown key \"" + key + "\"");
     if (def.contains("length")) {
-        if (!def["length"].is_number() || def["length"].get<float>() < 0) fail(here + ": length", "expected seconds >= 0");
+        if (!def["length"].is_number() || def["length"].get<float>() < 0)
+            fail(here + ": length", "expected seconds >= 0");
         clip.length = def["length"].get<float>();
     }
-    static const std::map<std::string, WrapMode> wraps = {
-        {"once", WrapMode::Once}, {"loop", WrapMode::Loop}, {"pingpong", WrapMode::PingPong}, {"clamp", WrapMode::ClampForever}};
+    static const std::map<std::string, WrapMode> wraps = {{"once", WrapMode::Once},
+                                                          {"loop", WrapMode::Loop},
+                                                          {"pingpong", WrapMode::PingPong},
+                                                          {"clamp", WrapMode::ClampForever}};
     if (def.contains("wrap")) {
         auto it = def["wrap"].is_string() ? wraps.find(def["wrap"].get<std::string>()) : wraps.end();
         if (it == wraps.end()) fail(here + ": wrap", "expected once, loop, pingpong or clamp");
         clip.wrap = it->second;
     }
-    static const std::map<std::string, ClipTrack::Property> properties = {
-        {"position", ClipTrack::Property::Position}, {"rotation", ClipTrack::Property::Rotation},
-        {"scale", ClipTrack::Property::Scale}, {"color", ClipTrack::Property::Color}};
+    static const std::map<std::string, ClipTrack::Property> properties = {{"position", ClipTrack::Property::Position},
+                                                                          {"rotation", ClipTrack::Property::Rotation},
+                                                                          {"scale", ClipTrack::Property::Scale},
+                                                                          {"color", ClipTrack::Property::Color}};
     for (const json& t : section(def, "tracks", kNoList)) {
         std::string where = here + ": track";
         if (!t.is_object() || !t.contains("property") || !t.contains("keys") || !t["keys"].is_array())
@@ -240,21 +276,26 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
         ClipTrack track;
         track.path = t.value("path", std::string());
         auto p = t["property"].is_string() ? properties.find(t["property"].get<std::string>()) : properties.end();
-        if (p == properties.end()) fail(where + " \"" + track.path + "\"", "property expected position, rotation, scale or color");
+        if (p == properties.end())
+            fail(where + " \"" + track.path + "\"", "property expected position, rotation, scale or color");
         track.property = p->second;
         std::size_t width = track.property == ClipTrack::Property::Color ? 4 : 3;
         for (const json& k : t["keys"]) {
             if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !isVec(k[1], width, width))
-                fail(where + " \"" + track.path + "\"", "keys expected [time, [" + std::string(width == 4 ? "r, g, b, a" : "x, y, z") + "]], got " + show(k));
+                fail(where + " \"" + track.path + "\"", "keys expected [time, [" +
+                                                            std::string(width == 4 ? "r, g, b, a" : "x, y, z") +
+                                                            "]], got " + show(k));
             ClipTrack::Key key{k[0].get<float>(), {0, 0, 0, 1}};
             for (std::size_t i = 0; i < width; ++i) key.value[i] = k[1][i].get<float>();
-            if (!track.keys.empty() && key.time < track.keys.back().time) fail(where + " \"" + track.path + "\"", "keys must be in time order");
+            if (!track.keys.empty() && key.time < track.keys.back().time)
+                fail(where + " \"" + track.path + "\"", "keys must be in time order");
             track.keys.push_back(key);
         }
         clip.tracks.push_back(std::move(track));
     }
     for (const json& e : section(def, "events", kNoList)) {
-        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") || !e["method"].is_string())
+        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") ||
+            !e["method"].is_string())
             fail(here + ": event", "expected {\"time\": seconds, \"method\": name}, got " + show(e));
         clip.events.push_back({e["time"].get<float>(), e["method"].get<std::string>()});
     }
@@ -268,8 +309,9 @@ SceneLoader::Built SceneLoader::build() {
     json doc = readJsonFile(m_file);
     if (!doc.is_object()) fail("", "expected a JSON object at the top");
     for (auto& [key, value] : doc.items())
-        if (key != "include" && key != "templates" && key != "clips" && key != "objects" && key != "render")
-            fail(key, "unknown section (expected include, templates, clips, objects or render)");
+        if (key != "include" && key != "templates" && key != "clips" && key != "objects" && key != "render" &&
+            key != "navigation")
+            fail(key, "unknown section (expected include, templates, clips, objects, render or navigation)");
     readLibrary(*lib, doc, m_file, 0);
     m_library = lib.get();
 
@@ -285,7 +327,8 @@ SceneLoader::Built SceneLoader::build() {
         auto col = [&](const char* key, Color& c) {
             if (!r.contains(key)) return;
             if (!isVec(r[key], 3, 4)) fail(std::string("render: ") + key, "expected [r, g, b] or [r, g, b, a]");
-            c = {r[key][0].get<float>(), r[key][1].get<float>(), r[key][2].get<float>(), r[key].size() > 3 ? r[key][3].get<float>() : 1};
+            c = {r[key][0].get<float>(), r[key][1].get<float>(), r[key][2].get<float>(),
+                 r[key].size() > 3 ? r[key][3].get<float>() : 1};
         };
         if (r.contains("fog")) {
             if (!r["fog"].is_boolean()) fail("render: fog", "expected true or false");
@@ -296,6 +339,8 @@ SceneLoader::Built SceneLoader::build() {
         col("fogColor", rs.fogColor);
         col("ambient", rs.ambient);
     }
+
+    if (doc.contains("navigation")) readNavigation(doc["navigation"], lib->navigation.emplace());
 
     Context cx;
     const json& objects = section(doc, "objects", kNoList);
@@ -329,7 +374,9 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
     std::string where = cx.templateName.empty() ? "" : "template \"" + cx.templateName + "\": ";
     std::string here = where + "object \"" + (parent ? parent->path() + "/" : "") + rawDef.value("name", "?") + "\"";
     if (depth > kMaxDepth) fail(here, "objects nest too deeply");
-    if (!rawDef.is_object()) fail(where + (parent ? "child of \"" + parent->path() + "\"" : "objects"), "expected an object, got " + show(rawDef));
+    if (!rawDef.is_object())
+        fail(where + (parent ? "child of \"" + parent->path() + "\"" : "objects"),
+             "expected an object, got " + show(rawDef));
 
     // "use" starts from a template; the object's own keys win.
     json def = rawDef;
@@ -367,16 +414,21 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
     if (fromTemplate || !instanceRoot) instanceRoot = obj;
 
     auto expect = [&](const char* key, bool ok, const char* what) {
-        if (def.contains(key) && !ok) fail(here, std::string("\"") + key + "\" expected " + what + ", got " + show(def[key]));
+        if (def.contains(key) && !ok)
+            fail(here, std::string("\"") + key + "\" expected " + what + ", got " + show(def[key]));
         return def.contains(key);
     };
     if (expect("tag", def.value("tag", json()).is_string(), "a string")) obj->tag = def["tag"];
-    if (expect("layer", def.value("layer", json()).is_number_integer() && def["layer"].get<int>() >= 0 && def["layer"].get<int>() <= 31, "a layer 0..31"))
+    if (expect("layer",
+               def.value("layer", json()).is_number_integer() && def["layer"].get<int>() >= 0 &&
+                   def["layer"].get<int>() <= 31,
+               "a layer 0..31"))
         obj->layer = def["layer"];
     if (expect("active", def.value("active", json()).is_boolean(), "true or false")) obj->m_activeSelf = def["active"];
     if (expect("surviveSceneLoad", def.value("surviveSceneLoad", json()).is_boolean(), "true or false"))
         obj->surviveSceneLoad = def["surviveSceneLoad"];
-    if (expect("position", isVec(def.value("position", json()), 3, 3), "[x, y, z]")) obj->localPosition = toVec3(def["position"]);
+    if (expect("position", isVec(def.value("position", json()), 3, 3), "[x, y, z]"))
+        obj->localPosition = toVec3(def["position"]);
     if (expect("rotation", isVec(def.value("rotation", json()), 3, 3), "Euler degrees [x, y, z]"))
         obj->localRotation = Quat::fromEuler(toVec3(def["rotation"]));
     if (expect("scale", isVec(def.value("scale", json()), 3, 3), "[x, y, z]")) obj->localScale = toVec3(def["scale"]);
@@ -394,7 +446,8 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
             auto comp = m_world.registry().create(type);
             if (!comp) fail(here, "unknown component \"" + type + "\"");
             if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) fail(here + ": component " + type + ": field \"enabled\"", "expected true or false");
+                if (!c["enabled"].is_boolean())
+                    fail(here + ": component " + type + ": field \"enabled\"", "expected true or false");
                 comp->m_enabled = c["enabled"];
             }
             Behaviour* b = obj->addComponent(std::move(comp));

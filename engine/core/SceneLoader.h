@@ -2,13 +2,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Object.h"
+#include "engine/nav/NavMeshSettings.h"
 #include "engine/render/Render.h"
 
 namespace engine {
@@ -51,12 +52,14 @@ struct ClipDef {
     std::vector<ClipEvent> events;  ///< in time order
 };
 
-/// What a scene brings besides its objects: templates, clips, render settings.
+/// What a scene brings besides its objects: templates, clips, render and
+/// navigation settings.
 class SceneLibrary {
 public:
     std::map<std::string, nlohmann::json> templates;
     std::map<std::string, ClipDef> clips;
     RenderSettings renderSettings;
+    std::optional<NavMeshSettings> navigation;  ///< the walker the scene is built for, if it says
     std::filesystem::path file;
 
     bool hasTemplate(const std::string& name) const { return templates.count(name) != 0; }
@@ -91,6 +94,7 @@ private:
     void applyFields(Context& cx, Pending& p);
     Object* resolve(Context& cx, const Pending& p, const std::string& ref, std::string& why) const;
     void readLibrary(SceneLibrary& lib, const nlohmann::json& doc, const std::filesystem::path& file, int depth);
+    void readNavigation(const nlohmann::json& section, NavMeshSettings& out) const;
     ClipDef readClip(const std::string& name, const nlohmann::json& def) const;
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 

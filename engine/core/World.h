@@ -50,10 +50,10 @@ public:
     /// The script driver's lookup: a path with '/', else the first active
     /// object of that name, else the first inactive one.
     Object* findAny(const std::string& nameOrPath) const;
-    int count(const std::string& name) const;      ///< active objects of that name
-    int countTag(const std::string& tag) const;    ///< active objects with that tag
+    int count(const std::string& name) const;    ///< active objects of that name
+    int countTag(const std::string& tag) const;  ///< active objects with that tag
     template <class T>
-    T* findComponent() const;                      ///< on an active object
+    T* findComponent() const;  ///< on an active object
     Behaviour* findComponent(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return m_objects; }
 
@@ -77,6 +77,8 @@ public:
     Input& input() const { return m_services.input; }
     SettingsStore& settings() const { return m_services.settings; }
     RenderSettings& renderSettings() { return m_renderSettings; }
+    /// What the loaded scene brings besides its objects; null before the first load.
+    const SceneLibrary* library() const { return m_library.get(); }
     /// The immediate-mode GUI of this frame's onGui() calls.
     Gui& gui() const { return *m_gui; }
     const ComponentRegistry& registry() const { return m_registry; }
@@ -90,7 +92,7 @@ public:
     /// Loads now; throws SceneError and keeps the old scene when the file does not fit.
     void loadSceneNow(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
-    int activeSceneIndex() const;   ///< position in scenes.json, -1 when unlisted
+    int activeSceneIndex() const;  ///< position in scenes.json, -1 when unlisted
     const std::vector<std::string>& sceneList() const { return m_sceneList; }
 
     // Systems ------------------------------------------------------------------
@@ -147,7 +149,7 @@ private:
     std::unique_ptr<Gui> m_gui;
 
     std::vector<std::unique_ptr<Object>> m_objects;
-    std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
+    std::vector<Behaviour*> m_behaviours;  // creation order; compacted on removal
     std::vector<Behaviour*> m_pendingCreate;
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     struct DelayedDestroy {

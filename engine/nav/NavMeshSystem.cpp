@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -39,12 +40,14 @@ constexpr float kTeleportDistance = 0.01f;
 // tracks 64, so bigger batches would lose tiles.
 constexpr int kObstacleBatch = 8;
 
-Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+Vec3 toVec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 bool movedByOthers(const Object& o) {
     for (const Object* p = &o; p; p = p->parent())
-        if (p->getComponent("Rigidbody") || p->getComponent("CharacterController") ||
-            p->getComponent<NavMeshAgent>() || p->getComponent<NavMeshObstacle>())
+        if (p->getComponent("Rigidbody") || p->getComponent("CharacterController") || p->getComponent<NavMeshAgent>() ||
+            p->getComponent<NavMeshObstacle>())
             return true;
     return false;
 }
@@ -117,7 +120,9 @@ std::filesystem::path NavMeshSystem::defaultCacheDirectory(bool userCache) {
     return {};
 }
 
-bool NavMeshSystem::hasMesh() const { return m_detour && m_detour->layers > 0; }
+bool NavMeshSystem::hasMesh() const {
+    return m_detour && m_detour->layers > 0;
+}
 
 void NavMeshSystem::warnOnce(const std::string& message) {
     if (std::find(m_warned.begin(), m_warned.end(), message) != m_warned.end()) return;
@@ -127,7 +132,10 @@ void NavMeshSystem::warnOnce(const std::string& message) {
 
 // Building ------------------------------------------------------------------------
 
-void NavMeshSystem::sceneLoaded(World& world) { build(world); }
+void NavMeshSystem::sceneLoaded(World& world) {
+    if (const SceneLibrary* lib = world.library(); lib && lib->navigation) m_settings = *lib->navigation;
+    build(world);
+}
 
 bool NavMeshSystem::build(World& world) {
     auto start = std::chrono::steady_clock::now();
@@ -171,8 +179,10 @@ bool NavMeshSystem::build(World& world) {
         if (!m_report.cacheFile.empty()) {
             tiles = readNavCache(m_report.cacheFile, m_report.hash, settings, m_report.problem);
             m_builtSettings = settings;
-            if (tiles && loadTiles(*tiles)) m_report.fromCache = true;
-            else if (tiles) m_report.problem = m_report.cacheFile.string() + " does not load; rebuilding";
+            if (tiles && loadTiles(*tiles))
+                m_report.fromCache = true;
+            else if (tiles)
+                m_report.problem = m_report.cacheFile.string() + " does not load; rebuilding";
         }
         if (!m_report.fromCache) {
             std::string problem;
@@ -194,8 +204,7 @@ bool NavMeshSystem::build(World& world) {
         syncObstacles();
         syncAgents();
     }
-    m_report.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_report.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return hasMesh();
 }
 
@@ -242,8 +251,8 @@ bool NavMeshSystem::loadTiles(const NavTileSet& tiles) {
         if (!data) return false;
         std::copy(layer.begin(), layer.end(), data);
         dtCompressedTileRef ref = 0;
-        if (dtStatusFailed(d->tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA,
-                                                 &ref))) {
+        if (dtStatusFailed(
+                d->tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
             dtFree(data);
             return false;
         }
@@ -277,8 +286,8 @@ std::vector<Vec3> NavMeshSystem::path(Vec3 from, Vec3 to) const {
         return {};
     std::vector<float> corners(static_cast<std::size_t>(kMaxPathPolys) * 3);
     int m = 0;
-    if (dtStatusFailed(d.query->findStraightPath(a, b, polys.data(), n, corners.data(), nullptr, nullptr, &m,
-                                                 kMaxPathPolys)))
+    if (dtStatusFailed(
+            d.query->findStraightPath(a, b, polys.data(), n, corners.data(), nullptr, nullptr, &m, kMaxPathPolys)))
         return {};
     std::vector<Vec3> out;
     for (int i = 0; i < m; ++i) out.push_back(toVec(&corners[static_cast<std::size_t>(i) * 3]));
@@ -333,7 +342,8 @@ void obstacleCut(const NavMeshObstacle& ob, const NavMeshSettings& s, float cut[
     Vec3 right{std::cos(yaw), 0, -std::sin(yaw)}, fwd{std::sin(yaw), 0, std::cos(yaw)};
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner{ob.center.x + ob.size.x * ((i & 1) ? 0.5f : -0.5f), ob.center.y + ob.size.y * ((i & 2) ? 0.5f : -0.5f),
+        Vec3 corner{ob.center.x + ob.size.x * ((i & 1) ? 0.5f : -0.5f),
+                    ob.center.y + ob.size.y * ((i & 2) ? 0.5f : -0.5f),
                     ob.center.z + ob.size.z * ((i & 4) ? 0.5f : -0.5f)};
         Vec3 w = world.apply(corner);
         float axes[3] = {dot(w, right), w.y, dot(w, fwd)};
@@ -480,8 +490,10 @@ void NavMeshSystem::plan(NavMeshAgent& a) {
     float at[3];
     dtPolyRef ref = m_detour->nearest(a.m_destination, kSnapExtents, at);
     a.m_destinationFound = ref != 0;
-    if (ref) m_detour->crowd->requestMoveTarget(a.m_crowdIndex, ref, at);
-    else m_detour->crowd->resetMoveTarget(a.m_crowdIndex);
+    if (ref)
+        m_detour->crowd->requestMoveTarget(a.m_crowdIndex, ref, at);
+    else
+        m_detour->crowd->resetMoveTarget(a.m_crowdIndex);
 }
 
 void NavMeshSystem::resetPath(NavMeshAgent& a) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/nav/NavMeshSettings.h"
 
 namespace engine {
 
@@ -15,21 +16,6 @@ class NavMeshAgent;
 class NavMeshObstacle;
 struct NavTileSet;
 class World;
-
-/// What the walkable surface is built for: a human-sized walker. Every value
-/// is part of the cache key, so changing one rebuilds.
-struct NavMeshSettings {
-    float agentRadius = 0.35f;    ///< m: how far walkable ground keeps from walls
-    float agentHeight = 1.8f;     ///< m: headroom a surface needs to be walkable
-    float agentMaxClimb = 0.35f;  ///< m: highest step walked up or down
-    float agentMaxSlope = 45;     ///< degrees from level [Limit: 0..89]
-    float cellSize = 0.12f;       ///< m, horizontal resolution [Limit: 0.02..1]
-    /// m, vertical resolution [Limit: 0.01..1]; a scene spans at most 8,191
-    /// of these from its lowest to its highest point (409 m at 0.05).
-    float cellHeight = 0.05f;
-    int tileSize = 48;            ///< cells per tile side [Limit: 8..255]; a carve rebuilds whole tiles
-    int maxObstacles = 256;       ///< carving obstacles at once [Limit: 1..4096]
-};
 
 /// The navigation mesh of the loaded scene, its queries, and the agents and
 /// carving obstacles that live on it.
@@ -73,12 +59,12 @@ public:
 
     struct BuildReport {
         bool fromCache = false;
-        double milliseconds = 0;  ///< whole build: gathering, hashing, file and tiles
-        int triangles = 0;        ///< input geometry
-        int layers = 0;           ///< tile-cache layers (navigation tiles)
-        std::uint64_t hash = 0;   ///< cache key
+        double milliseconds = 0;          ///< whole build: gathering, hashing, file and tiles
+        int triangles = 0;                ///< input geometry
+        int layers = 0;                   ///< tile-cache layers (navigation tiles)
+        std::uint64_t hash = 0;           ///< cache key
         std::filesystem::path cacheFile;  ///< empty without a cache directory
-        std::string problem;      ///< why the cache was not used or written, if it was not
+        std::string problem;              ///< why the cache was not used or written, if it was not
     };
     /// True when the last build read its tiles from the cache file.
     bool lastLoadCameFromCache() const { return m_report.fromCache; }

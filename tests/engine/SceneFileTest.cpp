@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;
@@ -113,22 +113,33 @@ struct BadScene {
 
 const BadScene kBadScenes[] = {
     {"broken JSON", "{\n  \"objects\": [\n    { \"name\": \"A\", }\n  ]\n}", {"Bad.json:3", "not valid JSON"}},
-    {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+    {"unknown component",
+     R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      {"Bad.json", "object \"A\"", "unknown component \"Nope\""}},
-    {"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]}]})",
+    {"unknown field",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]}]})",
      {"object \"A/B\"", "component Linker", "field \"sped\"", "unknown field"}},
-    {"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": "fast"}]}]})",
+    {"wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": "fast"}]}]})",
      {"field \"speed\"", "expected a whole number", "\"fast\""}},
-    {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Nowhere/X"}]}]})",
+    {"dangling reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Nowhere/X"}]}]})",
      {"field \"target\"", "expected an existing object", "Nowhere/X"}},
-    {"reference lacking the component", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "camera": "A"}]}]})",
+    {"reference lacking the component",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "camera": "A"}]}]})",
      {"field \"camera\"", "Camera"}},
-    {"missing template", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "marker": "Ghost"}]}]})",
+    {"missing template",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "marker": "Ghost"}]}]})",
      {"field \"marker\"", "no template \"Ghost\""}},
     {"unknown use", R"({"objects": [{"use": "Ghost", "name": "A"}]})", {"object \"A\"", "\"use\" names no template"}},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object \"A\"", "layer 0..31"}},
     {"unknown object key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", {"unknown key \"positon\""}},
-    {"bad template", R"({"templates": {"T": {"name": "T", "components": [{"type": "Linker", "speed": 1.5}]}}})",
+    {"navigation value",
+     R"({"navigation": {"agentRadius": "wide"}})",
+     {"navigation: agentRadius", "expected a number"}},
+    {"navigation setting", R"({"navigation": {"agentRadus": 0.5}})", {"navigation: agentRadus", "unknown setting"}},
+    {"bad template",
+     R"({"templates": {"T": {"name": "T", "components": [{"type": "Linker", "speed": 1.5}]}}})",
      {"template \"T\"", "field \"speed\""}},
 };
 }  // namespace
@@ -147,11 +158,32 @@ TEST(SceneFile, ABadFileIsRefusedWithWhereAndWhyAndTheOldSceneStays) {
             f.world.loadSceneNow("Bad");
             ADD_FAILURE() << "loaded";
         } catch (const SceneError& e) {
-            for (const std::string& m : bad.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+            for (const std::string& m : bad.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
         EXPECT_EQ(f.world.activeScene(), "Rooms");
         EXPECT_NE(f.world.find("Hall"), nullptr);
     }
+    fs::remove_all(dir);
+}
+
+TEST(SceneFile, TheNavigationSectionNamesTheWalkerTheMeshIsBuiltFor) {
+    fs::path dir = fs::temp_directory_path() / ("vexmor-nav-scenes-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "Big.json")
+        << R"({"navigation": {"agentRadius": 0.5, "agentHeight": 2.4, "tileSize": 32}, "objects": []})";
+    std::ofstream(dir / "Plain.json") << R"({"objects": []})";
+    Fixture f;
+    f.world.setScenesDirectory(dir);
+    auto& nav = *f.world.system<NavMeshSystem>();
+    f.world.loadSceneNow("Big");
+    EXPECT_FLOAT_EQ(nav.settings().agentRadius, 0.5f);
+    EXPECT_FLOAT_EQ(nav.settings().agentHeight, 2.4f);
+    EXPECT_EQ(nav.settings().tileSize, 32);
+    EXPECT_FLOAT_EQ(nav.settings().cellSize, NavMeshSettings{}.cellSize) << "what it does not name keeps its default";
+    // A scene that says nothing leaves the walker as it was set.
+    f.world.loadSceneNow("Plain");
+    EXPECT_FLOAT_EQ(nav.settings().agentRadius, 0.5f);
     fs::remove_all(dir);
 }
 

@@ -35,9 +35,9 @@ struct Awake : House {
         enemy().setEulerAngles({0, 90, 0});
         world.run(0.1);
     }
-    bool seesPlayerAt(Vec3 feet) {
+    bool seesPlayerAt(Vec3 body) {
         brain().seePlayer = false;
-        player().setPosition(feet);
+        player().setPosition(body);
         world.run(0.2);
         return brain().seePlayer;
     }
@@ -85,26 +85,26 @@ TEST(EnemyInTheHouse, SeesThePlayerInViewWithinTheRangeOfTheDifficulty) {
     for (Case c : {Case{0, true, true}, {1, true, false}, {2, true, true}, {3, true, true}}) {
         SCOPED_TRACE(kDifficulties[c.difficulty]);
         Awake h(c.difficulty);
-        h.freezeHerAt({0, 0, 14});  // the yard, open gravel to the east
+        h.freezeHerAt({0, 0, 21});  // the yard, open gravel to the east
         Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
-        EXPECT_EQ(h.seesPlayerAt({eye.x + 10, 0.05f, 14}), c.at10);
-        EXPECT_EQ(h.seesPlayerAt({eye.x + 20, 0.05f, 14}), c.at20);
-        EXPECT_FALSE(h.seesPlayerAt({eye.x - 5, 0.05f, 14})) << "behind her";
+        EXPECT_EQ(h.seesPlayerAt({eye.x + 10, kStand, 21}), c.at10);
+        EXPECT_EQ(h.seesPlayerAt({eye.x + 20, kStand, 21}), c.at20);
+        EXPECT_FALSE(h.seesPlayerAt({eye.x - 5, kStand, 21})) << "behind her";
     }
 }
 
 TEST(EnemyInTheHouse, DoesNotSeeThroughAWall) {
     Awake h(2);
-    h.freezeHerAt({1, 0, 4.5f});  // the first bedroom, facing the hall wall
-    EXPECT_TRUE(h.seesPlayerAt({5, 0.05f, 4.5f})) << "on her side of the wall";
-    EXPECT_FALSE(h.seesPlayerAt({8, 0.05f, 4.5f})) << "in the hall behind it";
+    h.freezeHerAt({1.5f, 0, 6.75f});  // the first bedroom, facing the hall wall
+    EXPECT_TRUE(h.seesPlayerAt({7.5f, kStand, 6.75f})) << "on her side of the wall";
+    EXPECT_FALSE(h.seesPlayerAt({12, kStand, 6.75f})) << "in the hall behind it";
 }
 
 TEST(EnemyInTheHouse, ChasesASeenPlayerAtTheChaseSpeedAndCatchesHimUpClose) {
     Awake h(0);
-    h.freezeHerAt({0, 0, 14});
+    h.freezeHerAt({0, 0, 21});
     h.brain().setEnabled(true);
-    h.player().setPosition({9, 0.05f, 14});
+    h.player().setPosition({9, kStand, 21});
     h.world.run(0.3);
     EXPECT_TRUE(h.brain().vexmorIsFollow);
     EXPECT_FLOAT_EQ(h.enemy().getComponent<engine::NavMeshAgent>()->speed, 4.3f);
@@ -125,9 +125,9 @@ TEST(EnemyInTheHouse, TheGroundUnderHerSetsTheCaptureDistanceAndHerFootfalls) {
         bool gravel;
     };
     const Case walk[] = {
-        {"on the stairs", {9.8f, 1.6f, 4.25f}, 4.5f, false},
-        {"back in the hall", {8, 0, 8}, 4.0f, false},
-        {"out on the gravel", {0, 0, 14}, 4.0f, true},
+        {"on the stairs", {14.7f, 2.4f, 6.38f}, 4.5f, false},
+        {"back in the hall", {12, 0, 12}, 4.0f, false},
+        {"out on the gravel", {0, 0, 21}, 4.0f, true},
     };
     for (const Case& c : walk) {
         SCOPED_TRACE(c.where);
@@ -170,13 +170,13 @@ TEST(EnemyInTheHouse, RunsToTheNewestNoiseAtTheChaseSpeedSearchesThereThenPatrol
             h.world.find(piece)->setPosition(above);
             h.world.run(1.5);
         };
-        drop("LjusstakeHall", {8, 1.2f, 3});
+        drop("LjusstakeHall", {12, 1.8f, 4.5f});
         ASSERT_EQ(h.world.count("TempNavObjects(Clone)"), 1);
-        drop("LjusstakeHall2", {8, 1.2f, 8});
+        drop("LjusstakeHall2", {12, 1.8f, 12});
         EXPECT_EQ(h.world.count("TempNavObjects(Clone)Old"), 0) << "the older marker went half a second later";
         engine::Object* marker = h.world.find("TempNavObjects(Clone)");
         ASSERT_NE(marker, nullptr);
-        EXPECT_LT(engine::distance(marker->position(), {8, 0, 8}), 0.6f);
+        EXPECT_LT(engine::distance(marker->position(), {12, 0, 12}), 0.6f);
 
         EXPECT_TRUE(h.brain().vexmorHearObject);
         EXPECT_EQ(h.brain().target.get(), marker);
@@ -211,8 +211,8 @@ TEST(EnemyInTheHouse, RunsToTheNewestNoiseAtTheChaseSpeedSearchesThereThenPatrol
 TEST(EnemyInTheHouse, SeenDivingUnderABedSheGoesToTheBedLooksUnderItAndTheDayEnds) {
     Awake h(0);
     auto& days = h.component<startNewDay>("GameController");
-    h.player().setPosition({0, 0.05f, 3.4f});
-    h.enemy().setPosition({6.2f, 0, 3.4f});
+    h.player().setPosition({0, kStand, 5.1f});
+    h.enemy().setPosition({9.3f, 0, 5.1f});
     h.enemy().setEulerAngles({0, 270, 0});
     h.world.run(0.15);
     ASSERT_TRUE(h.brain().vexmorIsFollow) << "she has seen him";
@@ -260,4 +260,40 @@ TEST(EnemyInTheHouse, AnimationSpeedSetsTheDefaultClipsPlaybackOnce) {
     h.world.frame(engine::World::kHeadlessFrame);
     EXPECT_FLOAT_EQ(anim->state("idle")->speed, 0.5f);
     EXPECT_FLOAT_EQ(anim->state("Walk")->speed, 1) << "only the default clip";
+}
+
+TEST(EnemyInTheHouse, CatchesAPlayerStandingInFrontOfHerWithinTheCaptureDistanceOnEveryFloor) {
+    struct Spot {
+        const char* where;
+        Vec3 her;
+        float yaw;  // she looks along it, and he stands that way from her eyes
+    };
+    const Spot spots[] = {
+        {"cellar corridor", {15, -4.5f, 8.625f}, 90},
+        {"hall", {12, 0, 1}, 0},
+        {"second bedroom", {19.5f, 4.5f, 12}, 90},
+        {"attic", {17, 9, 3}, 0},
+    };
+    struct Range {
+        float units;
+        bool caught;
+    };
+    const Range ranges[] = {{1.5f, true}, {2.5f, true}, {3.9f, true}, {4.1f, false}};
+    for (int d = 0; d < 4; ++d)
+        for (const Spot& s : spots)
+            for (Range r : ranges) {
+                SCOPED_TRACE(std::string(kDifficulties[d]) + ", " + s.where + ", " + std::to_string(r.units));
+                Awake h(d);
+                // Her feet stay put so the distance is the one asked for; her eyes and brain work.
+                h.enemy().getComponent<engine::NavMeshAgent>()->setEnabled(false);
+                h.enemy().setPosition(s.her);
+                h.enemy().setEulerAngles({0, s.yaw, 0});
+                h.world.run(0.05);
+                // The capture distance runs from eye to eye, and her eyes are at his height.
+                Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
+                Vec3 at = eye + h.enemy().forward() * r.units;
+                h.player().setPosition({at.x, s.her.y + kStand, at.z});
+                h.world.run(2);
+                EXPECT_EQ(h.brain().playerGetCaught, r.caught);
+            }
 }

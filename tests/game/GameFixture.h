@@ -1,14 +1,19 @@
 #pragma once
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
 #include "game/registerComponents.h"
 #include "tests/TempDir.h"
+
+// The standing body's centre above the floor under it (half its 2.76 height),
+// and the height to put the player at so that he drops a hair onto the floor.
+constexpr float kCentre = 1.38f;
+constexpr float kStand = kCentre + 0.075f;
 
 // The real house, headless, over a settings store of the test's choosing.
 struct House {
@@ -37,4 +42,3 @@ private:
         return o;
     }
 };
-

@@ -50,7 +50,7 @@ struct LoadedHouse : House {
         world.run(0.1);
     }
     void playerAway() {
-        object("Player").setPosition({2.5f, 0.05f, 1.5f});
+        object("Player").setPosition({3.75f, kStand, 2.25f});
         world.run(0.1);
     }
 };
@@ -70,11 +70,11 @@ TEST(HouseNoise, FurnitureKnockedOverIsHeardOnceAndLeftForTheTidyUp) {
         LoadedHouse h;
         engine::Object& piece = h.object(c.piece);
         std::string trigger = piece.path() + "/FallTrigger";
-        piece.setPosition({8, 1.5f, 5});
+        piece.setPosition({12, 2.25f, 7.5f});
         h.world.run(1);
         EXPECT_EQ(h.playedFrom(trigger, c.crash), 1);
         EXPECT_EQ(h.markers(), 1);
-        EXPECT_LT(engine::distance(h.markerAt(), {8, 0, 5}), 0.5f);
+        EXPECT_LT(engine::distance(h.markerAt(), {12, 0, 7.5f}), 0.5f);
         EXPECT_TRUE(h.brain().vexmorHearObject);
         EXPECT_EQ(piece.getComponent<engine::Rigidbody>()->isKinematic, c.frozenAtOnce);
         EXPECT_TRUE(h.component<objectFallFloor>(trigger.c_str()).touchGround);
@@ -175,11 +175,11 @@ TEST(HouseNoise, TheCameraLocksThePlayerInOnceAndCallsTheEnemyWithFourNoisesFift
         runUntil(switchedOnAt + 1);
         EXPECT_TRUE(maker.active());
         ASSERT_EQ(h.markers(), 1) << "it dropped and the enemy heard it";
-        EXPECT_LT(engine::distance(h.markerAt(), where - Vec3{0, 0.8f, 0}), 0.3f);
+        EXPECT_LT(engine::distance(h.markerAt(), where - Vec3{0, 1.2f, 0}), 0.45f);
     }
 
     h.object("VexmorParent").setActive(true);
-    h.object("VexmorParent").setPosition(h.object(kCamera).position() - Vec3{0, 0.6f, 0});
+    h.object("VexmorParent").setPosition(h.object(kCamera).position() - Vec3{0, 0.9f, 0});
     h.world.run(0.1);
     EXPECT_FALSE(brain.playerInPrison) << "she passed the camera";
 
