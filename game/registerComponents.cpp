@@ -48,6 +48,18 @@
 #include "game/world/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
+// doors and the door action
+#include "game/items/SeeDooropener.h"
+#include "game/items/pressOpenDoor.h"
+#include "game/player/gardeTrigger.h"
+#include "game/world/DoorKinds.h"
+#include "game/world/PlayerWindowController.h"
+#include "game/world/destroyCarDoor.h"
+#include "game/world/doorSlide.h"
+#include "game/world/openDoors.h"
+#include "game/world/openSecretDoorTrigger.h"
+#include "game/world/prisonDoorOpenClose.h"
+#include "game/world/sprintScript.h"
 
 namespace game {
 
@@ -139,6 +151,34 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
+    // doors and the door action
+    r.add<OpenCloseDoors>();
+    r.add<OpenCloseDoorVind>();
+    r.add<OpenCloseSmallDoors>();
+    r.add<openCloseBaklucka>();
+    r.add<openCloseMotorhuv>();
+    r.add<OpenCloseGarde1>();
+    r.add<OpenCloseKitchenDoor1>();
+    r.add<OpenCloseKitchenDoor2>();
+    r.add<OpenCloseKyl>();
+    r.add<OpenCloseLoda1>();
+    r.add<OpenCloseLoda2>();
+    r.add<openCloseVitrindoorL>();
+    r.add<openCloseVitrindoorR>();
+    r.add<openCloseVitrindoorVRL>();
+    r.add<openCloseVitrindoorVRR>();
+    r.add<prisonDoorOpenClose>();
+    r.add<sprintScript>();
+    r.add<doorSlide>();
+    r.add<PlayerWindowController>();
+    r.add<CanJumpIn>();
+    r.add<CanJumpOut>();
+    r.add<openSecretDoorTrigger>();
+    r.add<destroyCarDoor>();
+    r.add<openDoors>();
+    r.add<pressOpenDoor>();
+    r.add<SeeDooropener>();
+    r.add<gardeTrigger>();
 }
 
 }  // namespace game
