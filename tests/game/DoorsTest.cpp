@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemy/EnemyAIVexmor.h"
 #include "game/world/Door.h"
+#include "game/world/PlayerWindowController.h"
+#include "game/world/destroyCarDoor.h"
+#include "game/world/doorSlide.h"
+#include "game/world/prisonDoorOpenClose.h"
 #include "tests/game/DoorRoom.h"
+#include "tests/game/StandIn.h"
 #include "tests/game/Walk.h"
 
 namespace {
@@ -196,4 +204,162 @@ TEST(Doors, ADrawerNeverSwitchesItsColliderAndACupboardDoorSwitchesItsOwnOffWhil
     EXPECT_FALSE(d.passesThrough("OpenCloseLoda1", "Player"));
     EXPECT_FALSE(d.solid("OpenCloseKyl").enabled());
     EXPECT_FALSE(d.passesThrough("OpenCloseKyl", "Player")) << "no pair is switched, the collider is off";
+}
+
+namespace {
+struct Prison : Doors {
+    StandIn& lamp = StandIn::on(obj("Prison/Kamera/Kameralampa"), "camLampBlink", {"soundOff"});
+    EnemyAIVexmor& her() { return *obj("VexmorParent").getComponent<EnemyAIVexmor>(); }
+    const std::string& tag() { return obj("Prison/prisonDoor").tag; }
+    void close() {
+        play("Prison/prisonDoor", "prisondoorClose");
+        run(1.1);
+    }
+};
+}  // namespace
+
+TEST(PrisonDoor, StartsOpenAndUntaggedAndClosesIntoLockedWithItsBarsReadyToCut) {
+    Prison p;
+    EXPECT_TRUE(p.obj("Prison/prisonDoor").getComponent<Door>()->DoorOpen);
+    EXPECT_EQ(p.tag(), "Untagged");
+    p.close();
+    EXPECT_EQ(p.tag(), "prisondoorlocked");
+    EXPECT_TRUE(p.obj("Prison/PrisonDoorTrigger").activeSelf());
+    EXPECT_EQ(p.obj("Prison/prisonDoor/Sprint1").tag, "sprint1");
+    EXPECT_EQ(p.obj("Prison/prisonDoor/Sprint2").tag, "sprint2");
+    p.run(29.8);
+    EXPECT_FALSE(p.obj("Prison/prisonDoor/Sprint1/Sparkle1").activeSelf());
+    p.run(0.3);
+    EXPECT_TRUE(p.obj("Prison/prisonDoor/Sprint1/Sparkle1").activeSelf()) << "a hint after half a minute";
+    EXPECT_TRUE(p.obj("Prison/prisonDoor/Sprint2/Sparkle2").activeSelf());
+}
+
+TEST(PrisonDoor, ACutBarDropsASecondLaterAndIsGoneFiveSecondsAfterThat) {
+    Prison p;
+    p.play("Prison/prisonDoor/Sprint1", "sprintAnim");
+    p.run(0.9);
+    auto* body = p.obj("Prison/prisonDoor/Sprint1").getComponent<engine::Rigidbody>();
+    EXPECT_TRUE(body->isKinematic);
+    p.run(0.2);
+    EXPECT_FALSE(body->isKinematic);
+    p.run(4.8);
+    EXPECT_NE(p.h.world.findAny("Prison/prisonDoor/Sprint1"), nullptr);
+    p.run(0.2);
+    EXPECT_EQ(p.h.world.findAny("Prison/prisonDoor/Sprint1"), nullptr);
+}
+
+TEST(PrisonDoor, WithBothBarsCutTheDoorFallsOutTwoSecondsLaterAndGoesFifteenSecondsAfter) {
+    Prison p;
+    p.close();
+    p.her().playerInPrison = true;
+    auto& door = *p.obj("Prison/prisonDoor").getComponent<prisonDoorOpenClose>();
+    door.sprint1Bort = door.sprint2Bort = true;
+    p.frame();
+    EXPECT_TRUE(p.obj("Prison/PrisonGaller").getComponent<engine::Collider>()->enabled());
+    EXPECT_FALSE(p.obj("Prison/PrisonGallerColliders").activeSelf());
+    EXPECT_FALSE(p.obj("Prison/KameraSeeTrigger").activeSelf());
+    p.run(1.9);
+    EXPECT_EQ(p.obj("Prison/prisonDoor").getComponent<engine::Rigidbody>(), nullptr);
+    p.run(0.2);
+    auto* body = p.obj("Prison/prisonDoor").getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(p.tag(), "Untagged");
+    EXPECT_FALSE(p.her().playerInPrison);
+    EXPECT_FALSE(p.obj("Prison/PrisonDoorTrigger").activeSelf());
+    EXPECT_TRUE(p.lamp.flags["soundOff"]) << "the camera lamp stops";
+    p.run(14.8);
+    EXPECT_NE(p.h.world.findAny("Prison/prisonDoor"), nullptr);
+    p.run(0.3);
+    EXPECT_EQ(p.h.world.findAny("Prison/prisonDoor"), nullptr);
+}
+
+TEST(PrisonDoor, SheOpensTheCellOnceWhenSheComesForThePlayer) {
+    Prison p;
+    p.close();
+    p.obj("Prison/PrisonDoorTrigger").setActive(true);
+    p.her().playerInPrison = true;
+    p.walkTo("VexmorParent", {200, 0, -1});
+    EXPECT_FALSE(p.playing("Prison/prisonDoor", "prisondoorOpen")) << "only when she is after him";
+    p.walkTo("VexmorParent", {200, 0, -8});
+    p.her().vexmorIsFollow = true;
+    p.walkTo("VexmorParent", {200, 0, -1});
+    EXPECT_TRUE(p.playing("Prison/prisonDoor", "prisondoorOpen"));
+    EXPECT_FALSE(p.her().playerInPrison);
+    EXPECT_FALSE(p.obj("Prison/PrisonDoorTrigger").activeSelf());
+    EXPECT_FALSE(p.obj("Prison/KameraSeeTrigger").activeSelf());
+    p.run(1.1);
+    p.close();
+    p.walkTo("VexmorParent", {200, 0, -8});
+    p.walkTo("VexmorParent", {200, 0, -1});
+    EXPECT_FALSE(p.playing("Prison/prisonDoor", "prisondoorOpen")) << "once";
+}
+
+// A long frame used to carry the door past its ends.
+TEST(SlidingDoor, SlidesOpenWhileThePlateIsHeldAndStopsExactlyAtEitherEnd) {
+    Doors d;
+    auto& slide = *d.obj("SlidingDoor").getComponent<doorSlide>();
+    slide.plattaTryck = true;
+    slide.StartSound();
+    for (int i = 0; i < 10; ++i) d.h.world.frame(0.25f);
+    EXPECT_FLOAT_EQ(d.obj("SlidingDoor").position().x, 24.465f);
+    EXPECT_TRUE(slide.maxH);
+    EXPECT_TRUE(slide.stopsound);
+    EXPECT_FALSE(d.obj("SlidingDoor").getComponent<engine::AudioSource>()->isPlaying()) << "the grinding stops";
+    slide.plattaTryck = false;
+    d.h.world.frame(0.25f);
+    EXPECT_FALSE(slide.maxH);
+    EXPECT_FALSE(slide.stopsound);
+    for (int i = 0; i < 10; ++i) d.h.world.frame(0.25f);
+    EXPECT_FLOAT_EQ(d.obj("SlidingDoor").position().x, 30.911f);
+    EXPECT_TRUE(slide.maxV);
+}
+
+TEST(Window, JumpingOutGivesControlBackAfter2_1SecondsAndInAfter1_75WithoutHerSeeingHim) {
+    struct Case {
+        const char* name;
+        void (PlayerWindowController::*jump)();
+        double seconds;
+        const char* landing;
+        const char* cam;
+    };
+    for (Case c : {Case{"out", &PlayerWindowController::jumpOut, 2.1, "Window/Out", "Window/CamIndoor"},
+                   Case{"in", &PlayerWindowController::jumpIn, 1.75, "Window/In", "Window/CamOutdoor"}}) {
+        SCOPED_TRACE(c.name);
+        Doors d;
+        d.obj("VexmorParent").getComponent<EnemyAIVexmor>()->seePlayer = true;
+        (d.obj("Window").getComponent<PlayerWindowController>()->*c.jump)();
+        EXPECT_FALSE(d.obj("VexmorParent").getComponent<EnemyAIVexmor>()->seePlayer);
+        EXPECT_FALSE(d.obj("Player").activeSelf());
+        EXPECT_TRUE(d.obj(c.cam).activeSelf());
+        EXPECT_TRUE(d.obj("Window/Hole").activeSelf());
+        d.run(c.seconds - 0.05);
+        EXPECT_FALSE(d.obj("Player").activeSelf());
+        d.run(0.1);
+        EXPECT_TRUE(d.obj("Player").activeSelf());
+        EXPECT_LT(engine::distance(d.obj("Player").position(), d.obj(c.landing).position()), 0.01f);
+        EXPECT_FALSE(d.obj(c.cam).activeSelf());
+        EXPECT_FALSE(d.obj("Window/Hole").activeSelf());
+        EXPECT_TRUE(d.obj("CrouchButton").activeSelf());
+    }
+}
+
+TEST(SecretDoor, ThePlayerWalkingInOpensItFullyOnce) {
+    Doors d;
+    d.walkTo("Player", {0, 1.38f, 148});
+    EXPECT_TRUE(d.playing("SecretDoor", "SecretDoorOpen"));
+    EXPECT_TRUE(d.obj("SecretDoorSound").activeSelf());
+    d.frame();
+    EXPECT_EQ(d.h.world.findAny("SecretDoorTrigger"), nullptr);
+}
+
+TEST(BrokenCarDoor, GoesTwentySecondsAfterItWasKnockedOff) {
+    Doors d;
+    d.run(30);
+    ASSERT_NE(d.h.world.findAny("BrokenCarDoor"), nullptr) << "only once knocked off";
+    d.obj("BrokenCarDoor").getComponent<destroyCarDoor>()->destroyBrokenCardorr = true;
+    d.run(19.9);
+    EXPECT_NE(d.h.world.findAny("BrokenCarDoor"), nullptr);
+    d.run(0.2);
+    EXPECT_EQ(d.h.world.findAny("BrokenCarDoor"), nullptr);
 }
