@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/anim/Animation.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Graphic.h"
+#include "game/days/playerCaught.h"
+#include "game/days/startNewDay.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/world/openDoors.h"
 #include "tests/game/AfterFirstMorning.h"
@@ -64,7 +68,9 @@ struct HouseDoors : AfterFirstMorning {
                     h.component<CameraFollowExample>("Player").rotationx = -down;
                     frame();
                     frame();
-                    if (button()) return true;
+                    engine::Object& cam = obj("Player/Head/Main Camera");
+                    auto view = physics->raycast(cam.position(), cam.forward(), 4, ~(1u << 8));
+                    if (button() && view && view->object == &target) return true;
                 }
         return false;
     }
@@ -78,8 +84,21 @@ struct HouseDoors : AfterFirstMorning {
         input.feedTouch(0, engine::TouchPhase::Ended, r.x + r.w / 2, r.y + r.h / 2);
         frame();
     }
-    // Looks at the object, taps, and waits for it to settle: its tag after.
+    // Walks him with the stick from a spot, facing a way, for a while; where he got to.
+    Vec3 walk(Vec3 from, float yaw, double seconds) {
+        obj("Player").setPosition(from);
+        obj("Player").setEulerAngles({0, yaw, 0});
+        h.rt.input().setAxis("Vertical", 1);
+        run(seconds);
+        h.rt.input().setAxis("Vertical", 0);
+        return obj("Player").position();
+    }
+    // Looks down at the floor first, which ends a press still pending from a
+    // locked door, then at the object; taps, and waits for it to settle.
     std::string press(const std::string& path, double settle) {
+        h.component<CameraFollowExample>("Player").rotationx = -80;
+        frame();
+        frame();
         if (!lookAt(path)) return "(not in view)";
         tapOpenButton();
         run(settle);
@@ -191,4 +210,128 @@ TEST(HouseDoors, ThePlayerJumpsOutOfTheWindowAndBackIn) {
     d.run(1.9);
     ASSERT_TRUE(player.activeSelf());
     EXPECT_LT(player.position().z, window.z) << "back inside";
+}
+
+namespace {
+// The house after its first morning with the player out of her way: she
+// walks from the hall to the first bedroom, through DoorRoom1.
+struct HerWay : AfterFirstMorning {
+    engine::Object& her() { return *h.world.findAny("VexmorParent"); }
+    engine::Object& obj(const std::string& path) { return *h.world.findAny(path); }
+    float agentSpeed() { return her().getComponent<engine::NavMeshAgent>()->speed; }
+    bool doorPlays(const char* clip) {
+        return obj("House/Bedroom1/DoorRoom1").getComponent<engine::Animation>()->isPlaying(clip);
+    }
+    double until(const std::function<bool()>& done, double limit) {
+        double t = 0;
+        for (; !done() && t < limit; t += 0.02) h.world.frame(0.02f);
+        return t;
+    }
+    void walkToTheBedroom() {
+        obj("Player").setActive(false);
+        her().setPosition({12.6f, 0, 3.75f});
+        her().setEulerAngles({0, -90, 0});
+        e->target = obj("Nav3").ref();
+        e->timer = 0;
+        e->safeTimer = 0;
+    }
+};
+}  // namespace
+
+TEST(HerWayInTheHouse, SheStopsAtAClosedDoorOnHerPatrolIdlesTwoSecondsOpensItAndWalksOn) {
+    HerWay w;
+    w.walkToTheBedroom();
+    ASSERT_LT(w.until([&] { return w.e->vexmorSeeDoor; }, 10), 10);
+    EXPECT_FLOAT_EQ(w.agentSpeed(), 0);
+    w.h.world.run(1);
+    EXPECT_TRUE(w.obj("VexmorParent/VexmorBody").getComponent<engine::Animation>()->isPlaying("idle"));
+    double waited = 1 + w.until([&] { return w.doorPlays("InnerdoorOpen"); }, 5);
+    EXPECT_NEAR(waited, 2, 0.1);
+    EXPECT_FLOAT_EQ(w.agentSpeed(), 1.2f);
+    EXPECT_LT(w.until([&] { return w.her().position().x < 9; }, 10), 10) << "into the bedroom";
+    EXPECT_FLOAT_EQ(w.agentSpeed(), 1.2f);
+}
+
+TEST(HerWayInTheHouse, ALockedDoorIsRattledAndFromFourSecondsOnSheUnlocksIt) {
+    HerWay w;
+    w.obj("House/Bedroom1/DoorRoom1").tag = "innerdoorLocked";
+    w.walkToTheBedroom();
+    ASSERT_LT(w.until([&] { return w.e->vexmorSeeLockedDoor; }, 10), 10);
+    w.h.world.run(1);
+    EXPECT_TRUE(w.doorPlays("InnerdoorLocked")) << "rattling";
+    EXPECT_EQ(w.obj("House/Bedroom1/DoorRoom1").tag, "innerdoorLocked");
+    double more = 1 + w.until([&] { return w.doorPlays("InnerdoorOpen"); }, 5);
+    EXPECT_NEAR(more, 4, 0.1);
+    EXPECT_LT(w.until([&] { return w.her().position().x < 9; }, 10), 10);
+}
+
+TEST(HerWayInTheHouse, SheOpensTheWardrobeThePlayerHidesIn) {
+    HerWay w;
+    w.obj("Player").setPosition({-0.675f, 1.39f, 6.9f});
+    w.h.world.run(0.2);
+    ASSERT_TRUE(w.e->playerHiding) << "the wardrobe's volume";
+    w.her().setPosition({3.6f, 0, 6.9f});
+    w.her().setEulerAngles({0, -90, 0});
+    w.e->vexmorIsFollow = true;
+    w.e->target = w.obj("Player").ref();
+    bool opened = false;
+    for (double t = 0; t < 8 && !opened; t += 0.02) {
+        w.e->vexmorIsFollow = true;  // the chase, which would end without sight
+        w.h.world.frame(0.02f);
+        opened = w.obj("House/Bedroom1/Wardrobe1/Garde1").getComponent<engine::Animation>()->isPlaying("Garde1Open");
+    }
+    EXPECT_TRUE(opened);
+}
+
+// The day cycle locks DoorRoom1 on the second morning and DoorRoom2 on the
+// third: the button only rattles them and they hold the player, while the
+// laundry door still lets him out of the first bedroom.
+TEST(HouseDoors, OnDaysTwoAndThreeTheLockedBedroomDoorsHoldAndTheLaundryLetsHimOut) {
+    HouseDoors d;
+    for (int day : {2, 3}) {
+        SCOPED_TRACE(day);
+        d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
+        d.run(8 + 16);
+        ASSERT_EQ(d.h.component<startNewDay>("GameController").daysCounter, day);
+        d.obj("VexmorParent").setActive(false);
+        const std::string locked = day == 2 ? "House/Bedroom1/DoorRoom1" : "House/Bedroom1/DoorRoom2";
+        EXPECT_EQ(d.tag(locked), "innerdoorLocked");
+        ASSERT_TRUE(d.lookAt(locked));
+        d.tapOpenButton();
+        d.frame();
+        EXPECT_TRUE(d.obj(locked).getComponent<engine::Animation>()->isPlaying("InnerdoorLocked"));
+        d.run(1.5);
+        EXPECT_EQ(d.tag(locked), "innerdoorLocked");
+        // She may have left it open on her rounds; either way it works.
+        const char* laundry = "House/Bedroom1/DoorLaundry";
+        if (d.tag(laundry) == "innerdoorOpen") {
+            EXPECT_EQ(d.press(laundry, 1.2), "innerdoorClosed");
+        }
+        EXPECT_EQ(d.press(laundry, 1.2), "innerdoorOpen");
+        if (day == 2) {
+            EXPECT_LT(d.walk({8.2f, 1.39f, 3.75f}, 90, 2).x, 9.5f) << "the locked door holds him";
+            EXPECT_GT(d.walk({7.5f, 1.39f, 8.3f}, 0, 2).z, 10.5f) << "out through the laundry";
+        }
+    }
+}
+
+// Barring the sauna door while she is inside makes the shut door cut the
+// navigation mesh: no way leads out until the bar is raised again.
+TEST(HouseDoors, TheBarredSaunaDoorBlocksHerWayOutAndRaisingTheBarFreesIt) {
+    HouseDoors d;
+    auto* nav = d.h.world.system<engine::NavMeshSystem>();
+    const Vec3 inside = d.obj("House/Sauna/BastuTrigger").position() - Vec3{0, 1.5f, 0};
+    const Vec3 corridor = d.obj("Nav11").position();
+    ASSERT_TRUE(nav->pathLength(inside, corridor).has_value());
+    d.e->setEnabled(false);
+    d.obj("VexmorParent").setActive(true);
+    d.obj("VexmorParent").setPosition(inside);
+    d.run(0.3);
+    ASSERT_TRUE(d.e->vexmorInBastu) << "she is in the sauna";
+    EXPECT_EQ(d.press("House/Sauna/BastuBom", 1.2), "bastubomNere");
+    EXPECT_EQ(d.tag("House/Sauna/BastuDoor"), "bastudoorLocked");
+    EXPECT_FALSE(nav->pathLength(inside, corridor).has_value()) << "the barred door cuts the way";
+    EXPECT_EQ(d.press("House/Sauna/BastuBom", 1.2), "bastubomUppe");
+    EXPECT_EQ(d.tag("House/Sauna/BastuDoor"), "innerdoorClosed");
+    EXPECT_TRUE(nav->pathLength(inside, corridor).has_value());
 }
