@@ -281,6 +281,13 @@ TEST(HerWayInTheHouse, SheOpensTheWardrobeThePlayerHidesIn) {
         opened = w.obj("House/Bedroom1/Wardrobe1/Garde1").getComponent<engine::Animation>()->isPlaying("Garde1Open");
     }
     EXPECT_TRUE(opened);
+    w.her().setActive(false);
+    w.obj("Player").setEulerAngles({0, 90, 0});
+    w.h.rt.input().setAxis("Vertical", 1);
+    w.h.world.run(1);
+    w.h.rt.input().setAxis("Vertical", 0);
+    ASSERT_GT(w.obj("Player").position().x, 1) << "he walked out";
+    EXPECT_FALSE(w.e->playerHiding);
 }
 
 // The day cycle locks DoorRoom1 on the second morning and DoorRoom2 on the
