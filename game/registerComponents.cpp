@@ -14,14 +14,14 @@
 #include "game/enemy/EnemyEye.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "game/enemy/VexmorSounds.h"
-#include "game/enemy/BastuTrigger.h"
+#include "game/world/BastuTrigger.h"
 #include "game/enemy/BearTrap.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/RagdollFade.h"
-#include "game/enemy/SaunaSteamTriggers.h"
-#include "game/enemy/furnitureControlls.h"
-#include "game/enemy/stopVexmor.h"
-#include "game/enemy/vexmorClosePrisondoor.h"
+#include "game/world/SaunaSteamTriggers.h"
+#include "game/world/furnitureControlls.h"
+#include "game/world/stopVexmor.h"
+#include "game/world/vexmorClosePrisondoor.h"
 #include "game/frame/ButtonClicks.h"
 #include "game/frame/InGameOptionButtons.h"
 #include "game/frame/SurviveSceneLoads.h"
@@ -38,16 +38,28 @@
 #include "game/days/vexmorRestart.h"
 #include "game/player/HideButtons.h"
 // hearing and noise sources
-#include "game/enemy/HandObjectFalls.h"
-#include "game/enemy/KartongMakeSound.h"
+#include "game/world/HandObjectFalls.h"
+#include "game/world/KartongMakeSound.h"
 #include "game/enemy/VexmorHear.h"
-#include "game/enemy/cameraSeeTrigger.h"
-#include "game/enemy/klockaTrigger.h"
-#include "game/enemy/noiceObjectFalls.h"
-#include "game/enemy/objectFallFloor.h"
-#include "game/enemy/objectsFallFloorTavla.h"
+#include "game/world/cameraSeeTrigger.h"
+#include "game/world/klockaTrigger.h"
+#include "game/world/noiceObjectFalls.h"
+#include "game/world/objectFallFloor.h"
+#include "game/world/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
+// doors and the door action
+#include "game/items/SeeDooropener.h"
+#include "game/items/pressOpenDoor.h"
+#include "game/player/gardeTrigger.h"
+#include "game/world/DoorKinds.h"
+#include "game/world/PlayerWindowController.h"
+#include "game/world/destroyCarDoor.h"
+#include "game/world/doorSlide.h"
+#include "game/world/openDoors.h"
+#include "game/world/openSecretDoorTrigger.h"
+#include "game/world/prisonDoorOpenClose.h"
+#include "game/world/sprintScript.h"
 // crouch and crawl, traps and falls
 #include "game/menus/clickBeartrapMenu.h"
 #include "game/player/BearTrapRelease.h"
@@ -167,6 +179,34 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
+    // doors and the door action
+    r.add<OpenCloseDoors>();
+    r.add<OpenCloseDoorVind>();
+    r.add<OpenCloseSmallDoors>();
+    r.add<openCloseBaklucka>();
+    r.add<openCloseMotorhuv>();
+    r.add<OpenCloseGarde1>();
+    r.add<OpenCloseKitchenDoor1>();
+    r.add<OpenCloseKitchenDoor2>();
+    r.add<OpenCloseKyl>();
+    r.add<OpenCloseLoda1>();
+    r.add<OpenCloseLoda2>();
+    r.add<openCloseVitrindoorL>();
+    r.add<openCloseVitrindoorR>();
+    r.add<openCloseVitrindoorVRL>();
+    r.add<openCloseVitrindoorVRR>();
+    r.add<prisonDoorOpenClose>();
+    r.add<sprintScript>();
+    r.add<doorSlide>();
+    r.add<PlayerWindowController>();
+    r.add<CanJumpIn>();
+    r.add<CanJumpOut>();
+    r.add<openSecretDoorTrigger>();
+    r.add<destroyCarDoor>();
+    r.add<openDoors>();
+    r.add<pressOpenDoor>();
+    r.add<SeeDooropener>();
+    r.add<gardeTrigger>();
     // crouch and crawl, traps and falls
     r.add<playerCrawl>();
     r.add<hideCrouchButton>();

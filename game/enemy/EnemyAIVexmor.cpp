@@ -13,9 +13,9 @@
 #include "game/audio/Music.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "game/enemy/VexmorSounds.h"
-#include "game/enemy/furnitureControlls.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Tags.h"
+#include "game/world/furnitureControlls.h"
 
 void EnemyAIVexmor::describe(engine::Fields& f) {
     f("vexmorEye", vexmorEye); f("doorRay", doorRay); f("checkGround", checkGround); f("animationHolder", animationHolder);
@@ -61,8 +61,6 @@ void EnemyAIVexmor::describe(engine::Fields& f) {
 }
 
 namespace {
-constexpr float kPatrolSpeed = 1.2f;
-constexpr float kPatrolPlayback = 0.9f;
 // The ground probe starts inside her own body, which lies on layer 10.
 constexpr std::uint32_t kGroundProbeMask = ~(1u << 10);
 
@@ -172,6 +170,7 @@ void EnemyAIVexmor::patrolAndSearch(float dt) {
     chaseStart();
     loseThePlayer(dt);
     search(dt);
+    doorProbe(dt);
     groundProbe();
 }
 

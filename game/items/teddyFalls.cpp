@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
+#include "game/world/FallenObject.h"
 #include "game/frame/Tags.h"
 
 void teddyFalls::created() {
