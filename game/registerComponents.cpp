@@ -6,6 +6,7 @@
 #include "game/audio/OneShotSounds.h"
 #include "game/audio/backgroundSound.h"
 #include "game/audio/soundEffects.h"
+#include "game/days/CheckExitDoor.h"
 #include "game/days/SoundEffectsPlayerInBed.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/days/startNewDay.h"
@@ -34,6 +35,8 @@
 #include "game/days/endDay.h"
 #include "game/days/playerCaught.h"
 #include "game/days/playerCaughtUnderBed.h"
+#include "game/days/playerDead.h"
+#include "game/days/startEndScene.h"
 #include "game/days/resetDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/player/HideButtons.h"
@@ -113,6 +116,12 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<coffinButton>();
     r.add<coffinButtonBackyard>();
     r.add<insideCarButton>();
+    // the exit door and the endings
+    r.add<CheckExitDoor>();
+    r.add<playerDead>();
+    r.add<startEndScene>();
+    r.add<playEndMusic>();
+    r.add<StartTrailer>();
     // enemy: reactions, sauna, traps, tidy-up
     r.add<RagdollFade>();
     r.add<BastuTrigger>();

@@ -41,6 +41,10 @@ set(VEXMOR_GAME_SOURCES
   game/days/playerCaughtUnderBed.cpp
   game/days/resetDay.cpp
   game/days/vexmorRestart.cpp
+  # the exit door and the endings
+  game/days/CheckExitDoor.cpp
+  game/days/playerDead.cpp
+  game/days/startEndScene.cpp
   game/player/HideButtons.cpp
   game/player/LookControl.cpp
   # hearing and noise sources
