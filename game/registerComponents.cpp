@@ -51,6 +51,14 @@
 #include "game/enemy/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
+// hands and hiding places
+#include "game/items/ActionButtons.h"
+#include "game/items/RandomPlaces.h"
+#include "game/items/pickUp.h"
+#include "game/items/teddyFalls.h"
+#include "game/player/HidingVolumes.h"
+#include "game/player/bedEyes.h"
+#include "game/player/bedTrigger.h"
 
 namespace game {
 
@@ -148,6 +156,23 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
+    // hands and hiding places
+    r.add<pickUp>();
+    r.add<teddyFalls>();
+    r.add<SeeObjects>();
+    r.add<dropObjects>();
+    r.add<placePlankaHole>();
+    r.add<shootArrowButton>();
+    r.add<shootGunButton>();
+    r.add<RandomKeyPlace>();
+    r.add<RandomDunkPlace>();
+    r.add<RandomKofotPlace>();
+    r.add<bedTrigger>();
+    r.add<bedEyes>();
+    r.add<bedEyes2>();
+    r.add<bedEyes3>();
+    r.add<hideTrigger>();
+    r.add<closePrisonDoorSimple>();
 }
 
 }  // namespace game

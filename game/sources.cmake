@@ -61,6 +61,13 @@ set(VEXMOR_GAME_SOURCES
   game/enemy/objectsFallFloorTavla.cpp
   game/items/handObjectMoves.cpp
   game/items/objectIsMoving.cpp
+  # hands and hiding places
+  game/items/ActionButtons.cpp
+  game/items/pickUp.cpp
+  game/items/teddyFalls.cpp
+  game/player/HidingVolumes.cpp
+  game/player/bedEyes.cpp
+  game/player/bedTrigger.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )
