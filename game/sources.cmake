@@ -64,6 +64,8 @@ set(VEXMOR_GAME_SOURCES
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp
+  game/items/pickUpExitDoorLocks.cpp
+  game/items/pickUpUse.cpp
   game/items/teddyFalls.cpp
   game/player/HidingVolumes.cpp
   game/player/bedEyes.cpp
