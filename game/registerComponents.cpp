@@ -55,6 +55,7 @@
 #include "game/items/ActionButtons.h"
 #include "game/items/RandomPlaces.h"
 #include "game/items/pickUp.h"
+#include "game/items/tavelbitTrigger.h"
 #include "game/items/teddyFalls.h"
 #include "game/player/HidingVolumes.h"
 #include "game/player/bedEyes.h"
@@ -158,6 +159,7 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<handObjectMoves>();
     // hands and hiding places
     r.add<pickUp>();
+    r.add<tavelbitTrigger>();
     r.add<teddyFalls>();
     r.add<SeeObjects>();
     r.add<dropObjects>();

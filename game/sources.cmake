@@ -66,6 +66,7 @@ set(VEXMOR_GAME_SOURCES
   game/items/pickUp.cpp
   game/items/pickUpExitDoorLocks.cpp
   game/items/pickUpUse.cpp
+  game/items/tavelbitTrigger.cpp
   game/items/teddyFalls.cpp
   game/player/HidingVolumes.cpp
   game/player/bedEyes.cpp
