@@ -3,9 +3,9 @@
 #include "game/days/CheckExitDoor.h"
 #include "game/days/startNewDay.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/items/pickUp.h"
 #include "game/player/FPSControllerNEW.h"
 #include "tests/game/AfterFirstMorning.h"
-#include "tests/game/StandIn.h"
 
 using engine::SettingsStore;
 
@@ -139,13 +139,13 @@ TEST(ExitDoor, TheDoorAsksForTheLocksItCarries) {
 TEST(ExitDoor, ATryWithALockLeftShowsTheMessageAndGivesTheHandsBack) {
     AfterFirstMorning g(store(0, 0));
     House& h = g.h;
-    auto& hands = StandIn::on(*h.world.find("Player"), "pickUp", {"playerTaken", "textTimerOnOff"});
+    auto& hands = h.component<pickUp>("Player");
     auto& door = h.component<CheckExitDoor>("GameController");
     removeBaseLocks(door);  // the code padlock is left
     door.useHouseKey();
     EXPECT_TRUE(on(h, "HUD/Hints/CantopenDoorYetText"));
-    EXPECT_TRUE(hands.flags["textTimerOnOff"]);
-    EXPECT_FALSE(hands.flags["playerTaken"]);
+    EXPECT_TRUE(hands.textTimerOnOff);
+    EXPECT_FALSE(hands.playerTaken);
     EXPECT_FALSE(door.escaping());
     EXPECT_TRUE(g.e->enabled());
     EXPECT_GT(h.component<FPSControllerNEW>("Player").forwardSpeed, 0);
@@ -153,7 +153,7 @@ TEST(ExitDoor, ATryWithALockLeftShowsTheMessageAndGivesTheHandsBack) {
     door.DpadlockBort = true;
     door.useHouseKey();
     EXPECT_TRUE(door.escaping()) << "the next try with every lock gone escapes";
-    EXPECT_TRUE(hands.flags["playerTaken"]);
+    EXPECT_TRUE(hands.playerTaken);
     EXPECT_FALSE(g.e->enabled());
 }
 
@@ -162,12 +162,24 @@ TEST(ExitDoor, TheEscapeRunsOnTheControllerSoHidingCannotStopItHalfway) {
     House& h = g.h;
     auto& door = h.component<CheckExitDoor>("GameController");
     removeEveryLock(door);
-    door.useHouseKey();
-    h.world.run(1);
-    // The player slips under a bed: his object goes off.
-    h.world.find("Player")->setActive(false);
+    // The house key used on the door through the hands.
+    auto& hands = h.component<pickUp>("Player");
+    hands.item(items::ExitKey).held = true;
+    engine::Object& ray = *h.world.findAny("Player/Head/Main Camera/SeeRay");
+    ray.setPosition({12.3f, 2.9f, -0.2f});
+    ray.setRotation(engine::Quat::fromEuler({0, 180, 0}));
+    hands.PickUp = true;
+    h.world.frame(engine::World::kHeadlessFrame);
+    ASSERT_TRUE(door.escaping());
+    h.world.run(1.2);
+    auto& black = h.component<engine::ScreenPicture>("HUD/BlackScreen");
+    EXPECT_FLOAT_EQ(black.color.a, 0.5f);
     door.useHouseKey();  // a second press while it runs does nothing
-    h.world.run(5.5);
+    h.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_FLOAT_EQ(black.color.a, 0.5f) << "no second fade starts from clear";
+    // The player slips under a bed: his object, and the hands, go off.
+    h.world.find("Player")->setActive(false);
+    h.world.run(5);
     EXPECT_EQ(h.world.activeScene(), "EndScene");
 }
 
