@@ -8,6 +8,7 @@
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
+#include "game/items/pickUp.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/Footsteps.h"
@@ -193,8 +194,10 @@ void CheckExitDoor::useHouseKey() {
 // The hands keep working: the message goes away on their own hint timer.
 void CheckExitDoor::cantOpenYet() {
     setActive(CantopenDoorYetText, true);
-    byTypeName::set(seeHolder.get(), "pickUp", "textTimerOnOff", "true");
-    byTypeName::set(seeHolder.get(), "pickUp", "textTimer", "0");
+    if (auto* hands = engine::componentOn<pickUp>(seeHolder)) {
+        hands->textTimerOnOff = true;
+        hands->textTimer = 0;
+    }
 }
 
 void CheckExitDoor::stopThePlayer() {
@@ -210,7 +213,7 @@ void CheckExitDoor::stopThePlayer() {
     if (removeBar) removeBar->fillAmount = 0;
     setActive(trapBar, false);
     byTypeName::set(dooropener.get(), "openDoors", "playerTaken", "true");
-    byTypeName::set(seeHolder.get(), "pickUp", "playerTaken", "true");
+    if (auto* hands = engine::componentOn<pickUp>(seeHolder)) hands->playerTaken = true;
 }
 
 engine::Routine CheckExitDoor::openExitdoor() {
