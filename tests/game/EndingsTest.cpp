@@ -73,8 +73,8 @@ TEST(Endings, TheTeddyFigureFadesWithoutALowerBound) {
     ASSERT_TRUE(end.quennithFade);
     s.h.world.run(1);
     EXPECT_NEAR(figure.material.color.a, alpha - 0.3f * end.fadeSpeed * 1.5f, 0.05f);
-    end.quennithFade = true;
-    s.h.world.run(10);
+    s.h.world.run(3);  // the ending is still on, about to fade to black
+    ASSERT_EQ(s.h.world.activeScene(), "EndScene");
     EXPECT_LT(figure.material.color.a, 0) << "nothing stops it at zero";
 }
 

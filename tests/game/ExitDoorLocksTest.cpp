@@ -90,6 +90,7 @@ TEST(ExitDoorLocks, CuttingACableLightsItsLampGreenAndShowsTheCutCable) {
     r.hands.LampaDoor1 = r.prop("Lamp1");
     r.hands.avklipptKabel = r.prop("CutCable", false);
     engine::Object& cable = r.target("BlueKabel", "bluekabel");
+    const engine::Vec3 where = cable.position();
     r.hold(items::Avbitare);
     r.press(cable);
     engine::Color lamp = r.hands.LampaDoor1->getComponent<engine::Renderer>()->material.color;
@@ -98,7 +99,9 @@ TEST(ExitDoorLocks, CuttingACableLightsItsLampGreenAndShowsTheCutCable) {
     EXPECT_EQ(lamp.b, 0);
     EXPECT_TRUE(r.active("CutCable"));
     EXPECT_EQ(r.played("klippKabel"), 1);
-    r.press(cable);  // nothing left to cut
+    r.aim(where);  // nothing left to cut
+    r.hands.PickUp = true;
+    r.frame();
     EXPECT_EQ(r.door.counter, 1);
 }
 
