@@ -205,19 +205,23 @@ void joystickKnob(Canvas& c, Rng&) {
         }
 }
 
-void buttonCrouch(Canvas& c, Rng&) {
+// A round button with a chevron over a floor line: down for "get low", up for "stand up".
+void postureButton(Canvas& c, bool up) {
     clearWhite(c);
     double m = c.width() / 2.0, s = c.width() / 128.0;
     c.fillShape({1, 1, 1, 0.25}, [&](double x, double y) { return sdCircle(x, y, m, m, m - 6 * s); });
     c.fillShape(kIcon, [&](double x, double y) { return sdRing(x, y, m, m, m - 6 * s, 3 * s); });
-    // A downward chevron over a floor line: "get low".
+    double tip = up ? m - 16 * s : m + 8 * s, ends = up ? m + 8 * s : m - 16 * s;
     c.fillShape(kIcon, [&](double x, double y) {
-        double a = sdCapsule(x, y, m - 24 * s, m - 16 * s, m, m + 8 * s, 5 * s);
-        double b = sdCapsule(x, y, m + 24 * s, m - 16 * s, m, m + 8 * s, 5 * s);
+        double a = sdCapsule(x, y, m - 24 * s, ends, m, tip, 5 * s);
+        double b = sdCapsule(x, y, m + 24 * s, ends, m, tip, 5 * s);
         double floor = sdCapsule(x, y, m - 28 * s, m + 26 * s, m + 28 * s, m + 26 * s, 5 * s);
         return std::min({a, b, floor});
     });
 }
+
+void buttonCrouch(Canvas& c, Rng&) { postureButton(c, false); }
+void buttonStand(Canvas& c, Rng&) { postureButton(c, true); }
 
 void buttonOptions(Canvas& c, Rng&) {
     clearWhite(c);
@@ -280,6 +284,7 @@ constexpr TextureDef kTextures[] = {
     {"joystickRing", 256, 256, true, joystickRing, nullptr},
     {"joystickKnob", 128, 128, true, joystickKnob, nullptr},
     {"buttonCrouch", 128, 128, true, buttonCrouch, nullptr},
+    {"buttonStand", 128, 128, true, buttonStand, nullptr},
     {"buttonOptions", 128, 128, true, buttonOptions, nullptr},
     {"buttonClose", 128, 128, true, buttonClose, nullptr},
     {"optionsBackground", 512, 320, true, optionsBackground, nullptr},
@@ -293,6 +298,60 @@ constexpr TextureDef kTextures[] = {
     {"text_day5LastDay", 1600, 240, true, nullptr, "Day 5 - the last day"},
     {"text_haveToLeave", 1200, 160, true, nullptr, "You have to get out of this house"},
     {"text_extraDay", 1200, 160, true, nullptr, "You have been given one more day"},
+    {"text_play", 1600, 240, true, nullptr, "Tap to play"},
+    {"text_playLit", 1600, 240, true, nullptr, "- Tap to play -"},
+    {"text_on", 400, 160, true, nullptr, "ON"},
+    {"text_off", 400, 160, true, nullptr, "OFF"},
+    // The hands: captions, hints and the action and hide buttons.
+    {"text_hangLockKeyText", 800, 100, true, nullptr, "Padlock key"},
+    {"text_padlockCodeText", 800, 100, true, nullptr, "A code for a padlock"},
+    {"text_hammerText", 800, 100, true, nullptr, "Hammer"},
+    {"text_safeKeyText", 800, 100, true, nullptr, "Safe key"},
+    {"text_AvbitarTongText", 800, 100, true, nullptr, "Wire cutters"},
+    {"text_HusnyckelText", 800, 100, true, nullptr, "House key"},
+    {"text_CrossbowText", 800, 100, true, nullptr, "Crossbow"},
+    {"text_TranquilizerDartText", 800, 100, true, nullptr, "Tranquilizer dart"},
+    {"text_weaponKeyText", 800, 100, true, nullptr, "Weapon cabinet key"},
+    {"text_screwdriverText", 800, 100, true, nullptr, "Screwdriver"},
+    {"text_plankText", 800, 100, true, nullptr, "Plank"},
+    {"text_batteryText", 800, 100, true, nullptr, "Battery"},
+    {"text_tavelbitText", 800, 100, true, nullptr, "Piece of a picture"},
+    {"text_playhouseKeyText", 800, 100, true, nullptr, "Playhouse key"},
+    {"text_melonText", 800, 100, true, nullptr, "Melon"},
+    {"text_teddyText", 800, 100, true, nullptr, "Teddy bear"},
+    {"text_cogwheelText", 800, 100, true, nullptr, "Cogwheel"},
+    {"text_winchhandleText", 800, 100, true, nullptr, "Winch handle"},
+    {"text_PartOfShotgunText", 800, 100, true, nullptr, "Part of a shotgun"},
+    {"text_ShotgunText", 800, 100, true, nullptr, "Shotgun"},
+    {"text_AmmoText", 800, 100, true, nullptr, "Shotgun cartridge"},
+    {"text_carKeyText", 800, 100, true, nullptr, "Car key"},
+    {"text_NeedhangLockKeyText", 1000, 100, true, nullptr, "It needs the padlock key"},
+    {"text_NeedpadlockCodeText", 1000, 100, true, nullptr, "You need the code for this padlock"},
+    {"text_NeedhammerText", 1000, 100, true, nullptr, "You need a hammer"},
+    {"text_NeedsafeKeyText", 1000, 100, true, nullptr, "You need the key to the safe"},
+    {"text_NeedAvbitarTongText", 1000, 100, true, nullptr, "You need something that cuts"},
+    {"text_NeedHusnyckelText", 1000, 100, true, nullptr, "You need the house key"},
+    {"text_NeedCrossbowText", 1000, 100, true, nullptr, "You need a crossbow for the dart"},
+    {"text_NeedweaponKeyText", 1000, 100, true, nullptr, "You need the weapon cabinet key"},
+    {"text_NeedscrewdriverText", 1000, 100, true, nullptr, "You need a screwdriver"},
+    {"text_NeedbatteryText", 1000, 100, true, nullptr, "Something has to power this"},
+    {"text_NeedplayhouseKeyText", 1000, 100, true, nullptr, "You need the playhouse key"},
+    {"text_cutThingsHereText", 1000, 100, true, nullptr, "Something could be cut here"},
+    {"text_NeedWinchhandleText", 1000, 100, true, nullptr, "The winch has no handle"},
+    {"text_missinTavelbitarText", 1000, 100, true, nullptr, "Pieces of the picture are missing"},
+    {"text_SomethingMissingHereText", 1000, 100, true, nullptr, "Something is missing here"},
+    {"text_NeedShotgunText", 1000, 100, true, nullptr, "You need the shotgun for a cartridge"},
+    {"text_ShotgunLoadedText", 1000, 100, true, nullptr, "The shotgun is already loaded"},
+    {"text_NeedcarKeyText", 1000, 100, true, nullptr, "You need the car key"},
+    {"text_NeedFindSwitchText", 1000, 100, true, nullptr, "Find the switch first"},
+    {"text_somethingInsideMelonText", 1000, 100, true, nullptr, "Something seems to be inside the melon"},
+    {"text_CantopenDoorYetText", 1000, 100, true, nullptr, "The door will not open yet"},
+    {"text_button_take", 240, 120, true, nullptr, "Take"},
+    {"text_button_drop", 240, 120, true, nullptr, "Drop"},
+    {"text_button_place", 240, 120, true, nullptr, "Place"},
+    {"text_button_fire", 240, 120, true, nullptr, "Fire"},
+    {"text_button_hide", 240, 120, true, nullptr, "Hide"},
+    {"text_button_leave", 240, 120, true, nullptr, "Leave"},
 };
 
 }  // namespace
