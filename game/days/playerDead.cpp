@@ -2,9 +2,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
-#include "game/frame/ByTypeName.h"
+#include "game/audio/OneShotSounds.h"
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
+#include "game/menus/FetchAds.h"
+#include "game/player/playerInBeartrap.h"
 
 using engine::seconds;
 
@@ -50,7 +52,7 @@ void playerDead::removeFallenBody() {
 }
 
 void playerDead::gameOverThenMenu() {
-    if (byTypeName::call(gameController.get(), "FetchAds", "toMainMenu")) return;
+    if (auto* menu = engine::componentOn<FetchAds>(gameController)) return menu->toMainMenu();
     // A house without the menu's way back still leaves for the menu.
     world().time().timeScale = 1;
     world().loadScene("1Menu");
@@ -75,7 +77,7 @@ engine::Routine playerDead::startEndScene() {
     setActive(playerInBed, false);
     setActive(bloodscreenEnd, true);
     setActive(soundHolder, true);
-    byTypeName::call(soundHolder.get(), "endSound", "startEndSound");
+    if (auto* sound = engine::componentOn<endSound>(soundHolder)) sound->startEndSound();
     setActive(cam1, true);
     setActive(cellarDoor, false);
     if (engine::Object* her = vexmor.get()) {
@@ -91,7 +93,7 @@ engine::Routine playerDead::startEndScene() {
     co_await Fade(0.5f, 0, 1);
     fadeBlackSpeed = 8;
     co_await seconds(1);
-    byTypeName::call(gameController.get(), "playerInBeartrap", "playerHit");
+    if (auto* overlays = engine::componentOn<playerInBeartrap>(gameController)) overlays->playerHit();
     co_await Fade(0, 0.5f, 1);
     co_await Fade(0.5f, 0, 1);
     setActive(player, false);
