@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/days/CheckExitDoor.h"
+#include "game/days/VexmorGoneText.h"
 #include "game/days/startNewDay.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/items/pickUp.h"
@@ -111,6 +112,8 @@ TEST(ExitDoor, EasyAddsTheCodePadlockFifteenSecondsAfterThreeLocksOnTheFirstTwoD
         EXPECT_EQ(door.extraLockPlaced, c.added);
         EXPECT_EQ(on(h, "House/Hall/ExtraLock"), c.added);
         EXPECT_EQ(door.easyDiff, c.added);
+        EXPECT_EQ(h.component<VexmorGoneText>("HUD/Hints/ExtraLockOnDoorText").textOnOff, c.added)
+            << "the message that a lock was added";
     }
 }
 
