@@ -6,6 +6,7 @@
 #include "game/audio/OneShotSounds.h"
 #include "game/audio/backgroundSound.h"
 #include "game/audio/soundEffects.h"
+#include "game/days/CheckExitDoor.h"
 #include "game/days/SoundEffectsPlayerInBed.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/days/startNewDay.h"
@@ -34,6 +35,8 @@
 #include "game/days/endDay.h"
 #include "game/days/playerCaught.h"
 #include "game/days/playerCaughtUnderBed.h"
+#include "game/days/playerDead.h"
+#include "game/days/startEndScene.h"
 #include "game/days/resetDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/player/HideButtons.h"
@@ -84,6 +87,7 @@
 #include "game/items/ActionButtons.h"
 #include "game/items/RandomPlaces.h"
 #include "game/items/pickUp.h"
+#include "game/items/tavelbitTrigger.h"
 #include "game/items/teddyFalls.h"
 #include "game/player/HidingVolumes.h"
 #include "game/player/bedEyes.h"
@@ -153,6 +157,12 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<coffinButton>();
     r.add<coffinButtonBackyard>();
     r.add<insideCarButton>();
+    // the exit door and the endings
+    r.add<CheckExitDoor>();
+    r.add<playerDead>();
+    r.add<startEndScene>();
+    r.add<playEndMusic>();
+    r.add<StartTrailer>();
     // enemy: reactions, sauna, traps, tidy-up
     r.add<RagdollFade>();
     r.add<BastuTrigger>();
@@ -263,6 +273,7 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<AdsBanner>();
     // hands and hiding places
     r.add<pickUp>();
+    r.add<tavelbitTrigger>();
     r.add<teddyFalls>();
     r.add<SeeObjects>();
     r.add<dropObjects>();

@@ -36,6 +36,10 @@ set(VEXMOR_GAME_SOURCES
   game/days/playerCaughtUnderBed.cpp
   game/days/resetDay.cpp
   game/days/vexmorRestart.cpp
+  # the exit door and the endings
+  game/days/CheckExitDoor.cpp
+  game/days/playerDead.cpp
+  game/days/startEndScene.cpp
   game/player/HideButtons.cpp
   game/player/LookControl.cpp
   # hearing
@@ -97,6 +101,9 @@ set(VEXMOR_GAME_SOURCES
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp
+  game/items/pickUpExitDoorLocks.cpp
+  game/items/pickUpUse.cpp
+  game/items/tavelbitTrigger.cpp
   game/items/teddyFalls.cpp
   game/player/HidingVolumes.cpp
   game/player/bedEyes.cpp

@@ -64,6 +64,7 @@ void pickUp::describe(engine::Fields& f) {
     f("highlightedPlanka", highlightedPlanka);
     f("highlightedPlankaTrigger", highlightedPlankaTrigger);
     f("plankaHole", plankaHole);
+    describeUseTargets(f);
 }
 
 void pickUp::created() {
@@ -72,6 +73,7 @@ void pickUp::created() {
 
 void pickUp::update() {
     look();
+    finishCameraSmash();
     if (dropObject)
         dropRequest();
     else if (placeObject && plankaHighlighted)
@@ -100,6 +102,8 @@ void pickUp::look() {
         takeArrow(target);
     else if (tag == "ammo")
         takeCartridge(target);
+    else if (isUseTarget(tag))
+        use(target);
     else if (tag == "Untagged" || tag == "golv" || tag == "grus")
         clearView(false);
     // Any other tag leaves buttons, ring, captions and the request as they are.

@@ -4,7 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/items/ItemTable.h"
+#include "game/items/UseTargets.h"
 
+class CheckExitDoor;
 namespace engine {
 struct RaycastHit;
 }
@@ -21,7 +23,7 @@ struct HeldItem {
 /// at; its tag decides whether the take button shows, and a take request
 /// (PickUp) takes it, putting down whatever was held. The drop and place
 /// requests put the held item down or lay the plank across its hole.
-class pickUp : public engine::Behaviour {
+class pickUp : public engine::Behaviour, public UseTargets {
 public:
     // Control, buttons and ray.
     engine::ObjectRef Vexmor;  ///< carries EnemyAIVexmor
@@ -74,6 +76,19 @@ public:
     void flashHint(items::Hint h);
 
 private:
+    // The use step: what a press does at a lock, mechanism or puzzle.
+    bool isUseTarget(const std::string& tag) const;
+    void use(engine::Object& hit);
+    void useOnHouse(engine::Object& hit);
+    bool useOnExitDoor(engine::Object& hit);
+    void cutDoorCable(engine::Object& hit, const engine::ObjectRef& lamp, bool CheckExitDoor::*flag,
+                      const engine::ObjectRef& cutModel);
+    void removePlank(engine::Object& hit);
+    void usedUp(items::Item i);
+    void finishCameraSmash();
+    bool holds(items::Item i) { return item(i).held; }
+    CheckExitDoor* exitDoor() const;
+
     void look();
     void clearView(bool clearRequest);
     void take(items::Item i, engine::Object& hit);

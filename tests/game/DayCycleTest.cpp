@@ -129,8 +129,11 @@ TEST(DayCycle, AStoredGroupOutsideOneToFiveIsDrawnAfresh) {
 namespace {
 // Plays mornings by calling newDay as the end of a day would.
 int playDaysUntil(House& h, int calls) {
-    // She stays away: these days end by the calendar, not by a capture.
+    // She stays away: these days end by the calendar, not by a capture. Her
+    // brain is off as after a day's end, or the game over, which puts her
+    // figure back in the house, would let her catch him again.
     h.world.findAny("VexmorParent")->setActive(false);
+    h.component<EnemyAIVexmor>("VexmorParent").setEnabled(false);
     auto& days = h.component<startNewDay>("GameController");
     for (int i = 0; i < calls; ++i) {
         days.startRoutine(days.newDay());

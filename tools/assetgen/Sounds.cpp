@@ -367,6 +367,37 @@ Samples pickUp(Rng& rng, int kind) {
     return out;
 }
 
+// What the hands do at the locks and mechanisms. kind 0: a snip of the
+// cutters; 1: a locked latch rattled; 2: a plank wrenched off its nails;
+// 3: a thing set into its place; 4: a lever pulled down.
+Samples useSound(Rng& rng, int kind) {
+    Samples out(samplesFor(0.9));
+    switch (kind) {
+        case 0:
+            mixInto(out, latch(rng), 0, 0.8);
+            mixInto(out, thump(rng, 0.12, 900, 0.01, 4200, 0.7), samplesFor(0.02), 0.6);
+            break;
+        case 1:
+            for (double at : {0.0, 0.09, 0.2}) mixInto(out, latch(rng), samplesFor(at), 0.7);
+            mixInto(out, thump(rng, 0.2, 140, 0.04, 1500, 0.4), samplesFor(0.05), 0.4);
+            break;
+        case 2:
+            mixInto(out, creak(rng, 0.45, 520, 25, 60), 0, 0.9);
+            mixInto(out, thump(rng, 0.35, 90, 0.06, 900, 0.7), samplesFor(0.45), 0.8);
+            break;
+        case 3:
+            mixInto(out, rustle(rng, 0.2, 1800, 0.5), 0, 0.4);
+            mixInto(out, thump(rng, 0.3, 120, 0.05, 2000, 0.6), samplesFor(0.15), 0.8);
+            mixInto(out, latch(rng), samplesFor(0.2), 0.5);
+            break;
+        default:
+            mixInto(out, creak(rng, 0.5, 900, 30, 20), 0, 0.6);
+            mixInto(out, thump(rng, 0.3, 200, 0.04, 2400, 0.8), samplesFor(0.5), 0.8);
+            break;
+    }
+    return out;
+}
+
 constexpr SoundDef kSounds[] = {
     {"stepFloor1", stepFloor, 1, 0.8, false},
     {"stepFloor2", stepFloor, 2, 0.8, false},
@@ -410,6 +441,11 @@ constexpr SoundDef kSounds[] = {
     {"pickUpKey", pickUp, 1, 0.7, false},
     {"pickUpCrossbow", pickUp, 2, 0.8, false},
     {"pickUpTeddy", pickUp, 3, 0.7, false},
+    {"cutWire", useSound, 0, 0.8, false},
+    {"lockedRattle", useSound, 1, 0.8, false},
+    {"plankOff", useSound, 2, 0.85, false},
+    {"placeItem", useSound, 3, 0.8, false},
+    {"leverPull", useSound, 4, 0.8, false},
 };
 
 }  // namespace
