@@ -25,8 +25,9 @@ struct Menu {
     engine::RemoteSettings& remote;
     engine::SimulatedAds& ads;
 
-    explicit Menu(const std::string& address)
-        : rt(engine::SettingsStore::inMemory(), options(address)),
+    // A generous wait for the service by default: a loaded test machine can be slow to answer.
+    explicit Menu(const std::string& address, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
+        : rt(engine::SettingsStore::inMemory(), options(address, timeout)),
           world(rt.world()),
           remote(*world.system<engine::RemoteSettings>()),
           ads(*world.system<engine::SimulatedAds>()) {
@@ -41,7 +42,8 @@ struct Menu {
     // Frames until the running fetch has been applied; true when it was.
     bool untilFetched() {
         int before = remote.completed();
-        for (int i = 0; i < 600 && remote.completed() == before; ++i) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (remote.completed() == before && std::chrono::steady_clock::now() < giveUp) {
             world.frame(engine::World::kHeadlessFrame);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -56,11 +58,11 @@ struct Menu {
         return static_cast<int>(std::count(ads.calls.begin(), ads.calls.end(), call));
     }
 
-    static engine::Runtime::Options options(const std::string& address) {
+    static engine::Runtime::Options options(const std::string& address, std::chrono::milliseconds timeout) {
         engine::Runtime::Options o;
         o.registerComponents = game::registerComponents;
         o.remoteSettings.address = address;
-        o.remoteSettings.timeout = std::chrono::milliseconds(150);
+        o.remoteSettings.timeout = timeout;
         o.remoteSettings.maxBytes = 16 * 1024;
         return o;
     }
@@ -154,7 +156,8 @@ TEST(AdManager, CountNumberSetsWhichEndsOfDayShowAnInterstitial) {
 TEST(AdManager, AFailedHungGarbledOrHugeFetchKeepsTheGoodValuesAndTheFramesRunning) {
     SettingsServer server;
     server.serve(SettingsServer::Mode::Serve, kAllKeys);
-    Menu m(server.address());
+    // The service hangs for 1.5 s, well past this wait.
+    Menu m(server.address(), std::chrono::milliseconds(400));
     m.enter();
     ASSERT_TRUE(m.untilFetched());
     for (auto mode : {SettingsServer::Mode::Fail, SettingsServer::Mode::Hang, SettingsServer::Mode::Garbage,
@@ -163,7 +166,8 @@ TEST(AdManager, AFailedHungGarbledOrHugeFetchKeepsTheGoodValuesAndTheFramesRunni
         ASSERT_TRUE(m.remote.fetch());
         long long framesWhileWaiting = 0;
         int before = m.remote.completed();
-        for (int i = 0; i < 600 && m.remote.completed() == before; ++i) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m.remote.completed() == before && std::chrono::steady_clock::now() < giveUp) {
             long long frame = m.world.time().frameCount;
             m.world.frame(engine::World::kHeadlessFrame);
             if (m.remote.fetching()) framesWhileWaiting += m.world.time().frameCount - frame;

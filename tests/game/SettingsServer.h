@@ -31,7 +31,7 @@ public:
                     res.status = 500;
                     break;
                 case Mode::Hang:
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                     res.set_content(body, "application/json");
                     break;
                 case Mode::Garbage:
