@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "app/autoplay/Autoplay.h"
 #include "engine/audio/OpenAlAudio.h"
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/ScriptDriver.h"
+#include "engine/input/Replay.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/AppControl.h"
 #include "engine/platform/Browser.h"
@@ -176,18 +179,110 @@ std::string remoteAddress(const AppOptions& o) {
 }  // namespace
 
 namespace {
+std::filesystem::path scenesOf(const AppOptions& o) {
+    return o.scenesDir.empty() ? std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes" : o.scenesDir;
+}
+
+// A runtime of its own settings, so a bot or a replay never touches the player's store.
+engine::Runtime::Options botRuntime(std::uint64_t seed) {
+    engine::Runtime::Options options;
+    options.seed = seed;
+    options.registerComponents = game::registerComponents;
+    return options;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+int autoplayGame(const AppOptions& o) {
+    std::string error;
+    engine::Replay replay;
+    replay.seed = o.seed.value_or(1);
+    auto options = botRuntime(replay.seed);
+    engine::GlRender* gl = nullptr;
+    if (o.watch) {
+        engine::GlRender::Options window;
+        window.width = o.width;
+        window.height = o.height;
+        window.assets = o.assetsDir.empty() ? defaultAssets() : o.assetsDir;
+        auto render = engine::GlRender::create(window, error);
+        if (!render) {
+            std::fprintf(stderr, "vexmor: cannot open the window: %s\n", error.c_str());
+            return 3;
+        }
+        gl = render.get();
+        options.render = std::move(render);
+    }
+    engine::Runtime runtime(engine::SettingsStore::inMemory(), std::move(options));
+    if (gl) {
+        runtime.input().screenWidth = gl->windowWidth();
+        runtime.input().screenHeight = gl->windowHeight();
+    }
+    runtime.world().setScenesDirectory(scenesOf(o));
+    autoplay::Game game;
+    game.difficulty = o.difficulty;
+    game.seed = replay.seed;
+    std::optional<engine::SdlInput> window;
+    if (gl) {
+        // Each bot frame is shown at the clock's pace; closing the window ends the game.
+        window.emplace(runtime.input());
+        game.afterFrame = [&, next = Clock::now()]() mutable {
+            window->pump(runtime.world());
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            return !window->quitRequested();
+        };
+    }
+    autoplay::Outcome outcome = autoplay::play(runtime, game, replay, std::cout);
+    if (!o.record.empty()) {
+        std::ofstream out(o.record);
+        replay.write(out);
+        if (!out.flush()) {
+            std::fprintf(stderr, "vexmor: cannot write the recording %s\n", o.record.c_str());
+            return 2;
+        }
+    }
+    return outcome.escaped ? 0 : 1;
+}
+
+int replayGame(const AppOptions& o) {
+    std::ifstream in(o.replay);
+    std::string error;
+    auto replay = in ? engine::Replay::read(in, o.replay, error) : std::nullopt;
+    if (!replay) {
+        std::fprintf(stderr, "vexmor: %s\n", in ? error.c_str() : ("cannot read " + o.replay).c_str());
+        return 2;
+    }
+    engine::Runtime runtime(engine::SettingsStore::inMemory(), botRuntime(replay->seed));
+    runtime.world().setScenesDirectory(scenesOf(o));
+    std::uint64_t hash = engine::play(runtime, *replay);
+    bool same = hash == replay->hash;
+    std::printf("replay: %lld frames, state hash %s %s\n", replay->frames, hex(hash).c_str(),
+                same ? "as recorded" : ("but the recording ended in " + hex(replay->hash)).c_str());
+    return same ? 0 : 1;
+}
+
 int checkScene(const AppOptions& o) {
     engine::Runtime::Options options;
     options.registerComponents = game::registerComponents;
     engine::Runtime runtime(engine::SettingsStore::inMemory(), std::move(options));
-    runtime.world().setScenesDirectory(o.scenesDir.empty() ? std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes"
-                                                           : o.scenesDir);
+    runtime.world().setScenesDirectory(scenesOf(o));
     return runSceneCheck(runtime.world(), o.check, std::cout);
 }
 }  // namespace
 
 int runApp(const AppOptions& o) {
     if (!o.check.empty()) return checkScene(o);
+    try {
+        if (o.autoplay) return autoplayGame(o);
+        if (!o.replay.empty()) return replayGame(o);
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "vexmor: %s\n", e.what());
+        return 2;
+    }
     if (o.headless && o.benchFrames > 0) {
         std::fprintf(stderr, "vexmor: --bench-frames times drawn frames; run it without --headless\n");
         return 2;
@@ -240,8 +335,7 @@ int runApp(const AppOptions& o) {
         runtime.input().screenHeight = gl->windowHeight();
     }
     try {
-        runtime.world().setScenesDirectory(o.scenesDir.empty() ? std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes"
-                                                               : o.scenesDir);
+        runtime.world().setScenesDirectory(scenesOf(o));
         if (!o.script.empty()) return runScript(runtime, o.script);
         const std::string house = o.scene.empty() ? "Scene" : o.scene;
         if (!gl) return playHeadless(runtime, house);

@@ -20,8 +20,15 @@ struct AppOptions {
     std::vector<std::string> keyTaps;   ///< "KEY=PICTURE[,PICTURE...]", replacing that key's default
     int benchFrames = 0;                ///< > 0: time this many drawn frames after the first morning, then exit
     std::string remoteSettings;         ///< address of the remote-settings service; empty: $VEXMOR_REMOTE_SETTINGS
+    // The autoplay bot and replays.
+    bool autoplay = false;  ///< a bot plays one game and exits: 0 escaped, 1 not
+    int difficulty = 0;     ///< of the bot's game
+    bool watch = false;     ///< the bot plays in a window at the clock's pace
+    std::string record;     ///< write the bot's inputs here
+    std::string replay;     ///< play a recorded game again and check its hash
 };
 
 /// Runs the game or a script; returns the process exit code: 0 done, 1 a
-/// script failed, 2 bad input (script, scene, key), 3 no window could be opened.
+/// script failed (or the bot did not escape, or a replay ended elsewhere), 2 bad
+/// input (script, scene, key, replay file), 3 no window could be opened.
 int runApp(const AppOptions& options);

@@ -23,6 +23,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--remote-settings", o.remoteSettings,
                    "http(s) address of the remote-settings service (default: $VEXMOR_REMOTE_SETTINGS; none: nothing is fetched)");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "A bot plays one game headless and prints what happens");
+    cli.add_option("--difficulty", o.difficulty, "The bot's difficulty: 0 Normal, 1 Easy, 2 Hard, 3 Extreme")
+        ->check(CLI::Range(0, 3))
+        ->needs(autoplay);
+    cli.add_flag("--watch", o.watch, "Show the bot's game in a window at the clock's pace")->needs(autoplay);
+    cli.add_option("--record", o.record, "Write the bot's inputs to FILE, to play again with --replay")
+        ->needs(autoplay);
+    cli.add_option("--replay", o.replay, "Play a recorded game again headless and check that it ends as recorded")
+        ->check(CLI::ExistingFile)
+        ->excludes(autoplay);
     CLI11_PARSE(cli, argc, argv);
     if (*seedOption) o.seed = seed;
     return runApp(o);

@@ -12,9 +12,11 @@ set(VEXMOR_ENGINE_SOURCES
   engine/core/Routine.cpp
   engine/core/Runtime.cpp
   engine/core/SceneLoader.cpp
+  engine/core/StateHash.cpp
   engine/core/ScriptDriver.cpp
   engine/core/World.cpp
   engine/input/Input.cpp
+  engine/input/Replay.cpp
   engine/input/TouchKit.cpp
   engine/platform/AdMediation.cpp
   engine/platform/AppControl.cpp

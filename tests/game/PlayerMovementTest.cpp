@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/StateHash.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemy/EnemyAIVexmor.h"
@@ -178,23 +179,6 @@ TEST(PlayerMovement, WalkingIntoALooseBoxShovesIt) {
 }
 
 namespace {
-// FNV-1a over every object's name and transform.
-std::uint64_t hashTransforms(engine::World& world) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    for (auto& o : world.objects()) {
-        mix(o->name.data(), o->name.size());
-        Vec3 p = o->position();
-        engine::Quat q = o->rotation();
-        mix(&p, sizeof p);
-        mix(&q, sizeof q);
-    }
-    return h;
-}
-
 std::uint64_t walkAndFall() {
     Walking w;
     w.world.find("LooseBox")->setPosition({5, 3, 3});
@@ -203,7 +187,7 @@ std::uint64_t walkAndFall() {
         w.rt.input().setAxis("Mouse X", leg % 2 ? 0.4f : -0.7f);
         w.world.run(10);
     }
-    return hashTransforms(w.world);
+    return engine::hashTransforms(w.world);
 }
 }  // namespace
 

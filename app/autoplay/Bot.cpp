@@ -1,0 +1,430 @@
+#include "app/autoplay/Bot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/FieldAccess.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace autoplay {
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr long long kSecond = 60;  // headless frames
+constexpr float kStandOff = 1.6f;  // horizontal distance he stops from what he wants to reach
+constexpr float kCornerReached = 0.45f;
+constexpr float kLookSpeed = 150 * 1.2f;  // degrees a second of turn per unit of "Mouse X"
+constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
+constexpr float kHerNear = 9;             // she is this close (path metres): hide
+constexpr float kHerGone = 16;            // she is this far for a while: come out
+
+// What opens each lock, in the order he works through them. The house key
+// goes last: the door only opens once the rest are gone.
+struct LockStep {
+    const char* lock;
+    const char* itemTag;  ///< nullptr: the lock needs no item
+    const char* hand;     ///< the hand model that shows that item
+};
+constexpr std::array<LockStep, 9> kLocks = {{
+    {"bluekabel", "avbitare", "avbitare"},
+    {"bluekabelcellar", "avbitare", "avbitare"},
+    {"batteryholder", "battery", "battery"},
+    {"spak", nullptr, nullptr},
+    {"dpadlock", "dpadlockCode", "padlockCode"},
+    {"hanglock", "hanglockkey", "hanglockKey"},
+    {"planka", "hammer", "hammare"},
+    {"safedoor", "safekey", "safeKey"},
+    {"exitdoor", "exitkey", "exitKey"},
+}};
+constexpr std::array<const char*, 6> kHideButtons = {"BedButton1",    "BedButton2",    "BedButton3",
+                                                     "CoffinButton1", "CoffinButton2", "CarButton"};
+// Small changes of where he aims, tried in turn when the take button does not show.
+constexpr std::array<Vec3, 6> kAimOffsets = {
+    {{0, 0.02f, 0}, {0, 0.12f, 0}, {0, -0.1f, 0}, {0.12f, 0, 0}, {-0.12f, 0, 0}, {0, 0, 0.12f}}};
+
+float wrapDegrees(float a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool under(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+}  // namespace
+
+Bot::Bot(engine::World& world, engine::InputRecorder& controls, std::ostream& log)
+    : m_world(world), m_controls(controls), m_log(log) {}
+
+Object* Bot::player() const {
+    return m_world.find("Player");
+}
+
+Vec3 Bot::eye() const {
+    Object* ray = m_world.findAny("Player/Head/Main Camera/SeeRay");
+    return ray ? ray->position() : Vec3{};
+}
+
+bool Bot::shows(const std::string& path) const {
+    Object* o = m_world.findAny(path);
+    return o && o->active();
+}
+
+bool Bot::holding(const char* hand) const {
+    return hand && *hand && shows(std::string("Player/Head/Main Camera/Hands/") + hand);
+}
+
+bool Bot::lockPresent(const std::string& tag) const {
+    if (tag == "planka") return m_planks < 0 || static_cast<int>(m_world.findAllWithTag(tag).size()) >= m_planks;
+    return !m_world.findAllWithTag(tag).empty();
+}
+
+bool Bot::blocked(const Object* o) const {
+    return std::any_of(m_blocked.begin(), m_blocked.end(),
+                       [&](const Blocked& b) { return b.target == o && b.until > now(); });
+}
+
+std::vector<Object*> Bot::itemsTagged(const std::string& tag) const {
+    std::vector<Object*> out;
+    Object* me = player();
+    for (Object* o : m_world.findAllWithTag(tag))
+        if (!under(o, me) && !blocked(o)) out.push_back(o);
+    return out;
+}
+
+Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* route) const {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    Object* me = player();
+    if (!nav || !me) return nullptr;
+    Object* best = nullptr;
+    float bestLength = 1e9f;
+    for (Object* o : candidates) {
+        auto ground = nav->nearestPoint(o->position(), 2.5f);
+        if (!ground) continue;
+        std::vector<Vec3> corners = nav->path(me->position(), *ground);
+        if (corners.empty()) continue;
+        float length = 0;
+        for (std::size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).length();
+        if (length < bestLength) {
+            bestLength = length;
+            best = o;
+            if (route) *route = std::move(corners);
+        }
+    }
+    return best;
+}
+
+void Bot::say(const std::string& line) {
+    long long s = now() / kSecond;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[day %d %2lld:%02lld] ", static_cast<int>(m_lastDay), s / 60, s % 60);
+    m_log << stamp << line << "\n";
+}
+
+void Bot::tap(const std::string& picture) {
+    Object* o = m_world.findAny(picture);
+    auto* g = o ? o->getComponent<engine::Graphic>() : nullptr;
+    if (!g) return;
+    const engine::Input& in = m_world.input();
+    engine::ScreenRect r = g->screenRect(in.screenWidth, in.screenHeight);
+    m_tapAt = {r.x + r.w / 2, r.y + r.h / 2, 0};
+    m_controls.feedTouch(0, engine::TouchPhase::Began, m_tapAt.x, m_tapAt.y);
+    m_tapEnd = now() + 1;
+}
+
+void Bot::stand() {
+    m_controls.setAxis("Horizontal", 0);
+    m_controls.setAxis("Vertical", 0);
+    m_controls.setAxis("Mouse X", 0);
+    m_controls.setAxis("Mouse Y", 0);
+}
+
+// Turns the body (yaw) and the head (pitch) a share of the way each frame.
+bool Bot::turnTowards(Vec3 point, float& yawError, float& pitchError) {
+    Object* me = player();
+    Object* head = m_world.findAny("Player/Head");
+    if (!me || !head) return false;
+    Vec3 to = point - eye();
+    float flat = std::hypot(to.x, to.z);
+    yawError = wrapDegrees(std::atan2(to.x, to.z) * kRadToDeg - me->eulerAngles().y);
+    float pitch = -wrapDegrees(head->localEulerAngles().x);  // the head's x is minus the look-up angle
+    pitchError = std::atan2(to.y, flat) * kRadToDeg - pitch;
+    constexpr float dt = engine::World::kHeadlessFrame;
+    m_controls.setAxis("Mouse X", std::clamp(yawError * 0.35f / (kLookSpeed * dt), -4.0f, 4.0f));
+    m_controls.setAxis("Mouse Y", std::clamp(pitchError * 0.35f / (kPitchSpeed * dt), -4.0f, 4.0f));
+    return true;
+}
+
+void Bot::watchEvents() {
+    if (Object* gc = m_world.find("GameController")) {
+        auto* days = gc->getComponent("startNewDay");
+        auto day = days ? engine::readField(*days, "daysCounter") : std::nullopt;
+        float d = day ? std::stof(*day) : 0;
+        if (d != m_lastDay) {
+            if (m_lastDay > 0) {
+                ++m_outcome.captures;
+                say("caught: the day ends");
+            }
+            m_lastDay = d;
+            m_outcome.days = static_cast<int>(d);
+            say("day " + std::to_string(m_outcome.days));
+            m_phase = Phase::Plan;
+            m_hideButton.clear();
+        }
+    }
+    if (Object* her = m_world.find("VexmorParent")) {
+        auto* brain = her->getComponent("EnemyAIVexmor");
+        auto seen = brain ? engine::readField(*brain, "seePlayer") : std::nullopt;
+        bool s = seen && *seen == "true";
+        if (s && !m_wasSeen) say("seen");
+        m_wasSeen = s;
+    }
+}
+
+bool Bot::plan() {
+    for (const LockStep& l : kLocks) {
+        if (!lockPresent(l.lock)) continue;
+        if (std::string(l.lock) == "exitdoor") {
+            bool rest =
+                std::none_of(kLocks.begin(), kLocks.end() - 1, [&](const LockStep& o) { return lockPresent(o.lock); });
+            if (!rest) continue;
+        }
+        if (!l.itemTag || holding(l.hand)) {
+            if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
+            continue;
+        }
+        if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true)) return true;
+        if (m_waitingFor != l.itemTag) {
+            m_waitingFor = l.itemTag;
+            say(std::string("cannot reach any ") + l.itemTag + " for the " + l.lock + " yet");
+        }
+    }
+    return false;
+}
+
+bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, const char* hand, bool take) {
+    std::erase_if(candidates, [&](Object* o) { return blocked(o); });
+    std::vector<Vec3> route;
+    Object* o = nearest(candidates, &route);
+    if (!o) return false;
+    m_goal = {o, tag, hand, take, o->position()};
+    m_route = std::move(route);
+    m_corner = 1;
+    m_phase = Phase::Walk;
+    m_phaseStart = m_lastProgress = now();
+    m_progressAt = player()->position();
+    m_aimTry = 0;
+    m_presses = 0;
+    return true;
+}
+
+void Bot::giveUp() {
+    m_blocked.push_back({m_goal.target, now() + 40 * kSecond});
+    m_phase = Phase::Plan;
+    stand();
+}
+
+void Bot::walk() {
+    Object* me = player();
+    Vec3 at = me->position();
+    if (flatDistance(at, m_goal.aim) < kStandOff && std::fabs(at.y - m_goal.aim.y) < 3.2f) {
+        stand();
+        m_phase = Phase::Aim;
+        m_phaseStart = now();
+        return;
+    }
+    while (m_corner < m_route.size() && flatDistance(at, m_route[m_corner]) < kCornerReached) ++m_corner;
+    if (m_corner >= m_route.size()) {
+        // At the path's end but not close enough: the thing is beyond what the mesh reaches.
+        stand();
+        m_phase = Phase::Aim;
+        m_phaseStart = now();
+        return;
+    }
+    Vec3 corner = m_route[m_corner];
+    float yawError = 0, pitchError = 0;
+    turnTowards({corner.x, eye().y, corner.z}, yawError, pitchError);
+    float ahead = std::fabs(yawError) < 25 ? 1.0f : std::fabs(yawError) < 60 ? 0.4f : 0.0f;
+    // A door swings toward him as it opens: out of its way first.
+    if (now() < m_backOffUntil) ahead = -1;
+    m_controls.setAxis("Horizontal", 0);
+    m_controls.setAxis("Vertical", ahead);
+
+    if (flatDistance(at, m_progressAt) > 0.5f) {
+        m_progressAt = at;
+        m_lastProgress = now();
+    }
+    long long stuck = now() - m_lastProgress;
+    if (stuck > kSecond / 2 && stuck % (2 * kSecond) == kSecond / 2 && shows("OpenDoorButton")) {
+        tap("OpenDoorButton");
+        m_backOffUntil = now() + kSecond / 2;
+    }
+    if (stuck > 4 * kSecond && stuck % (2 * kSecond) == 0) {
+        // Walk around whatever stopped him: plan the path again from here.
+        auto* nav = m_world.system<engine::NavMeshSystem>();
+        auto ground = nav ? nav->nearestPoint(m_goal.aim, 2.5f) : std::nullopt;
+        if (ground) m_route = nav->path(at, *ground), m_corner = 1;
+        m_controls.setAxis("Horizontal", (stuck / (2 * kSecond)) % 2 ? 1.0f : -1.0f);
+    }
+    if (stuck > 12 * kSecond) {
+        say("gives up on a " + m_goal.tag + ": no way through");
+        giveUp();
+    }
+}
+
+void Bot::aim() {
+    m_controls.setAxis("Vertical", 0);
+    m_controls.setAxis("Horizontal", 0);
+    float yawError = 0, pitchError = 0;
+    turnTowards(m_goal.aim + kAimOffsets[static_cast<std::size_t>(m_aimTry) % kAimOffsets.size()], yawError,
+                pitchError);
+    long long waited = now() - m_phaseStart;
+    bool steady = std::fabs(yawError) < 1.0f && std::fabs(pitchError) < 1.0f;
+    if (steady && shows("PickUpButton") && m_tapEnd < 0) {
+        tap("PickUpButton");
+        ++m_presses;
+        m_phase = Phase::Settle;
+        m_phaseStart = now();
+        return;
+    }
+    if (waited > kSecond) {
+        ++m_aimTry;
+        m_phaseStart = now();
+        if (m_aimTry >= static_cast<int>(kAimOffsets.size())) {
+            say("cannot take hold of a " + m_goal.tag + " from here");
+            giveUp();
+        }
+    }
+}
+
+void Bot::settle() {
+    stand();
+    // A plank and the safe door move for a while after a press.
+    long long wait = m_goal.tag == "planka" || m_goal.tag == "safedoor" ? 3 * kSecond : kSecond / 2;
+    if (now() - m_phaseStart < wait) return;
+    if (m_goal.take) {
+        if (holding(m_goal.hand)) {
+            ++m_outcome.itemsTaken;
+            say("took the " + m_goal.tag);
+            m_phase = Phase::Plan;
+        } else {
+            m_phase = Phase::Aim;
+            m_phaseStart = now();
+        }
+        return;
+    }
+    if (m_goal.tag == "exitdoor") {
+        m_phase = Phase::Plan;  // the escape, or the door says it cannot open yet
+        return;
+    }
+    if (!lockPresent(m_goal.tag)) {
+        ++m_outcome.locksOpened;
+        m_outcome.opened.push_back(m_goal.tag);
+        say("opened the " + m_goal.tag);
+        m_phase = Phase::Plan;
+        return;
+    }
+    // A plank wants a second press; anything else is tried again from a fresh aim.
+    m_phase = Phase::Aim;
+    m_phaseStart = now();
+    if (m_presses > 4) {
+        say("the " + m_goal.tag + " does not give");
+        giveUp();
+    }
+}
+
+bool Bot::hideIfSheIsNear() {
+    Object* her = m_world.find("VexmorParent");
+    Object* me = player();
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    if (!her || !me || !nav) return false;
+    auto way = nav->pathLength(her->position(), me->position());
+    if (!way || *way > kHerNear) return false;
+    for (const char* b : kHideButtons) {
+        if (!shows(b)) continue;
+        tap(b);
+        m_hideButton = b;
+        m_phase = Phase::Hidden;
+        m_herAwaySince = now();
+        say(std::string("hides (") + b + ")");
+        return true;
+    }
+    return false;
+}
+
+void Bot::stayHidden() {
+    stand();
+    Object* her = m_world.find("VexmorParent");
+    Object* me = m_world.findAny("Player");
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    auto way = her && me && nav ? nav->pathLength(her->position(), me->position()) : std::nullopt;
+    if (way && *way < kHerGone) m_herAwaySince = now();
+    if (now() - m_herAwaySince > 4 * kSecond && shows(m_hideButton)) {
+        tap(m_hideButton);
+        say("comes out");
+        m_hideButton.clear();
+        m_phase = Phase::Plan;
+    }
+}
+
+void Bot::step() {
+    if (m_tapEnd >= 0 && now() >= m_tapEnd) {
+        m_controls.feedTouch(0, engine::TouchPhase::Ended, m_tapAt.x, m_tapAt.y);
+        m_tapEnd = -1;
+    }
+    const std::string& scene = m_world.activeScene();
+    if (scene == "EndScene" && !m_outcome.escaped) {
+        m_outcome.escaped = true;
+        say("escaped");
+    } else if (scene != "Scene" && scene != "EndScene" && m_hadControl && !m_outcome.escaped) {
+        m_outcome.gameOver = true;
+        say("game over");
+    }
+    if (finished() || scene != "Scene") return;
+    watchEvents();
+    if (m_phase == Phase::Hidden) return stayHidden();
+    bool control = shows("HUD/JoystickParent");
+    if (!control || m_tapEnd >= 0) {
+        if (!control) stand();
+        return;
+    }
+    if (!m_hadControl) {
+        m_hadControl = true;
+        m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
+    }
+    if (hideIfSheIsNear()) return;
+    switch (m_phase) {
+        case Phase::Plan:
+            if (!plan()) stand();
+            break;
+        case Phase::Walk:
+            walk();
+            break;
+        case Phase::Aim:
+            aim();
+            break;
+        case Phase::Settle:
+            settle();
+            break;
+        case Phase::Hidden:
+            break;
+    }
+}
+
+}  // namespace autoplay

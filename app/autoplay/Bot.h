@@ -1,0 +1,110 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Replay.h"
+
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace autoplay {
+
+/// What one bot game came to.
+struct Outcome {
+    bool escaped = false;
+    bool gameOver = false;  ///< the days ran out
+    int days = 0;           ///< the last day reached
+    int captures = 0;
+    int itemsTaken = 0;
+    int locksOpened = 0;
+    std::vector<std::string> opened;  ///< lock tags, in the order they went
+};
+
+/// A player that knows the house only from its scene: the navigation mesh,
+/// the items and locks by their tags, what shows on the screen and where
+/// she stands. It acts only through the stick and look axes and taps on the
+/// on-screen buttons, every one fed through the recorder, and prints one
+/// line per event.
+class Bot {
+public:
+    Bot(engine::World& world, engine::InputRecorder& controls, std::ostream& log);
+
+    /// Decides this frame's inputs; call once before each frame.
+    void step();
+    bool finished() const { return m_outcome.escaped || m_outcome.gameOver; }
+    const Outcome& outcome() const { return m_outcome; }
+
+private:
+    enum class Phase { Plan, Walk, Aim, Settle, Hidden };
+    struct Goal {
+        engine::Object* target = nullptr;
+        std::string tag;        ///< what the target is tagged
+        const char* hand = "";  ///< the hand model that shows the item; "" for a lock
+        bool take = false;
+        engine::Vec3 aim;  ///< where the target stands when chosen
+    };
+    struct Blocked {
+        engine::Object* target;
+        long long until;
+    };
+
+    // Seeing the house.
+    engine::Object* player() const;
+    engine::Vec3 eye() const;
+    bool shows(const std::string& path) const;
+    bool holding(const char* hand) const;
+    bool lockPresent(const std::string& tag) const;
+    bool blocked(const engine::Object* o) const;
+    std::vector<engine::Object*> itemsTagged(const std::string& tag) const;
+    engine::Object* nearest(const std::vector<engine::Object*>& candidates, std::vector<engine::Vec3>* route) const;
+
+    // Deciding.
+    void watchEvents();
+    bool plan();
+    bool chooseTarget(std::vector<engine::Object*> candidates, const std::string& tag, const char* hand, bool take);
+    void walk();
+    void aim();
+    void settle();
+    void giveUp();
+    bool hideIfSheIsNear();
+    void stayHidden();
+
+    // Acting.
+    void stand();
+    bool turnTowards(engine::Vec3 point, float& yawError, float& pitchError);
+    void tap(const std::string& picture);
+    void say(const std::string& line);
+    long long now() const { return m_controls.frames(); }
+
+    engine::World& m_world;
+    engine::InputRecorder& m_controls;
+    std::ostream& m_log;
+    Outcome m_outcome;
+
+    Phase m_phase = Phase::Plan;
+    Goal m_goal;
+    std::vector<engine::Vec3> m_route;
+    std::size_t m_corner = 0;
+    std::vector<Blocked> m_blocked;
+    long long m_phaseStart = 0;
+    long long m_lastProgress = 0;
+    long long m_backOffUntil = 0;
+    engine::Vec3 m_progressAt;
+    int m_aimTry = 0;
+    int m_presses = 0;
+    int m_planks = -1;         ///< plank locks on the door at the start
+    std::string m_waitingFor;  ///< what the last plan lacked, said once
+    long long m_tapEnd = -1;
+    engine::Vec3 m_tapAt;
+    std::string m_hideButton;
+    long long m_herAwaySince = 0;
+    float m_lastDay = 0;
+    bool m_wasSeen = false;
+    bool m_hadControl = false;
+};
+
+}  // namespace autoplay
