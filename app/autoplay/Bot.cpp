@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/FieldAccess.h"
 #include "engine/core/World.h"
@@ -24,8 +23,8 @@ constexpr float kStandOff = 1.6f;  // horizontal distance he stops from what he 
 constexpr float kCornerReached = 0.45f;
 constexpr float kLookSpeed = 150 * 1.2f;  // degrees a second of turn per unit of "Mouse X"
 constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
-constexpr float kHerNear = 9;             // she is this close (path metres): hide
-constexpr float kHerGone = 16;            // she is this far for a while: come out
+constexpr float kHerNear = 6;             // she is this close (path metres): hide
+constexpr float kHerGone = 12;            // she is this far for a while: come out
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -45,8 +44,6 @@ constexpr std::array<LockStep, 9> kLocks = {{
     {"safedoor", "safekey", "safeKey"},
     {"exitdoor", "exitkey", "exitKey"},
 }};
-constexpr std::array<const char*, 6> kHideButtons = {"BedButton1",    "BedButton2",    "BedButton3",
-                                                     "CoffinButton1", "CoffinButton2", "CarButton"};
 // Small changes of where he aims, tried in turn when the take button does not show.
 constexpr std::array<Vec3, 6> kAimOffsets = {
     {{0, 0.02f, 0}, {0, 0.12f, 0}, {0, -0.1f, 0}, {0.12f, 0, 0}, {-0.12f, 0, 0}, {0, 0, 0.12f}}};
@@ -59,6 +56,21 @@ float wrapDegrees(float a) {
 
 float flatDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+float routeLength(const std::vector<Vec3>& route) {
+    float length = 0;
+    for (std::size_t i = 1; i < route.size(); ++i) length += (route[i] - route[i - 1]).length();
+    return length;
+}
+
+// Across the floor: a door on another storey is no obstacle.
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    if (std::fabs(p.y - a.y) > 2.5f && std::fabs(p.y - b.y) > 2.5f) return 1e9f;
+    Vec3 ab{b.x - a.x, 0, b.z - a.z}, ap{p.x - a.x, 0, p.z - a.z};
+    float len2 = ab.x * ab.x + ab.z * ab.z;
+    float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.z * ab.z) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(ap.x - ab.x * t, ap.z - ab.z * t);
 }
 
 bool under(const Object* o, const Object* root) {
@@ -186,6 +198,7 @@ void Bot::watchEvents() {
             say("day " + std::to_string(m_outcome.days));
             m_phase = Phase::Plan;
             m_hideButton.clear();
+            m_lockedAt.clear();
         }
     }
     if (Object* her = m_world.find("VexmorParent")) {
@@ -194,6 +207,7 @@ void Bot::watchEvents() {
         bool s = seen && *seen == "true";
         if (s && !m_wasSeen) say("seen");
         m_wasSeen = s;
+        if (s) m_lastSeen = now();
     }
 }
 
@@ -224,11 +238,10 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     Object* o = nearest(candidates, &route);
     if (!o) return false;
     m_goal = {o, tag, hand, take, o->position()};
-    m_route = std::move(route);
-    m_corner = 1;
+    say("heads for the " + tag);
+    if (!planRoute(m_goal.aim)) m_route = std::move(route), m_corner = 1;
     m_phase = Phase::Walk;
-    m_phaseStart = m_lastProgress = now();
-    m_progressAt = player()->position();
+    startWalking();
     m_aimTry = 0;
     m_presses = 0;
     return true;
@@ -240,50 +253,110 @@ void Bot::giveUp() {
     stand();
 }
 
-void Bot::walk() {
+bool Bot::followRoute(float standOff) {
     Object* me = player();
     Vec3 at = me->position();
-    if (flatDistance(at, m_goal.aim) < kStandOff && std::fabs(at.y - m_goal.aim.y) < 3.2f) {
-        stand();
-        m_phase = Phase::Aim;
-        m_phaseStart = now();
-        return;
-    }
+    if (flatDistance(at, m_goal.aim) < standOff && std::fabs(at.y - m_goal.aim.y) < 3.2f) return true;
     while (m_corner < m_route.size() && flatDistance(at, m_route[m_corner]) < kCornerReached) ++m_corner;
-    if (m_corner >= m_route.size()) {
-        // At the path's end but not close enough: the thing is beyond what the mesh reaches.
-        stand();
-        m_phase = Phase::Aim;
-        m_phaseStart = now();
-        return;
-    }
+    // At the path's end but not close enough: the thing is beyond what the mesh reaches.
+    if (m_corner >= m_route.size()) return true;
     Vec3 corner = m_route[m_corner];
     float yawError = 0, pitchError = 0;
     turnTowards({corner.x, eye().y, corner.z}, yawError, pitchError);
     float ahead = std::fabs(yawError) < 25 ? 1.0f : std::fabs(yawError) < 60 ? 0.4f : 0.0f;
-    // A door swings toward him as it opens: out of its way first.
-    if (now() < m_backOffUntil) ahead = -1;
     m_controls.setAxis("Horizontal", 0);
+    if (m_doorTapAt > 0) {
+        // A door swings toward him as it opens: he steps back, opens it and lets it swing.
+        if (now() == m_doorTapAt && shows("OpenDoorButton")) tap("OpenDoorButton");
+        m_controls.setAxis("Vertical", now() < m_doorTapAt ? -1.0f : 0.0f);
+        if (now() > m_doorTapAt + kSecond) {
+            m_doorTapAt = 0;
+            m_lastProgress = now();
+            // A door that stays shut after two tries is locked: around it.
+            if (++m_doorTries >= 2) {
+                m_doorTries = 0;
+                m_lockedAt.push_back((at + corner) * 0.5f);
+                say("finds a door locked");
+                planRoute(m_goal.aim);
+            }
+        }
+        return false;
+    }
     m_controls.setAxis("Vertical", ahead);
 
-    if (flatDistance(at, m_progressAt) > 0.5f) {
-        m_progressAt = at;
+    // Progress is getting nearer the next corner, not being pushed about.
+    float toCorner = flatDistance(at, corner);
+    if (m_corner != m_progressCorner || toCorner < m_bestToCorner - 0.5f) {
+        m_progressCorner = m_corner;
+        m_bestToCorner = toCorner;
         m_lastProgress = now();
+        m_doorTries = 0;
     }
     long long stuck = now() - m_lastProgress;
-    if (stuck > kSecond / 2 && stuck % (2 * kSecond) == kSecond / 2 && shows("OpenDoorButton")) {
-        tap("OpenDoorButton");
-        m_backOffUntil = now() + kSecond / 2;
-    }
+    if (stuck > kSecond / 2 && shows("OpenDoorButton")) m_doorTapAt = now() + kSecond * 2 / 5;
     if (stuck > 4 * kSecond && stuck % (2 * kSecond) == 0) {
         // Walk around whatever stopped him: plan the path again from here.
-        auto* nav = m_world.system<engine::NavMeshSystem>();
-        auto ground = nav ? nav->nearestPoint(m_goal.aim, 2.5f) : std::nullopt;
-        if (ground) m_route = nav->path(at, *ground), m_corner = 1;
+        planRoute(m_goal.aim);
         m_controls.setAxis("Horizontal", (stuck / (2 * kSecond)) % 2 ? 1.0f : -1.0f);
     }
-    if (stuck > 12 * kSecond) {
-        say("gives up on a " + m_goal.tag + ": no way through");
+    return false;
+}
+
+bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
+    for (Vec3 locked : m_lockedAt)
+        for (std::size_t i = 1; i < route.size(); ++i)
+            if (distanceToSegment(locked, route[i - 1], route[i]) < 1.0f) return false;
+    return true;
+}
+
+// The shortest walk that keeps clear of the doors he found locked today: straight
+// there, or by way of one of the places she walks between.
+bool Bot::planRoute(Vec3 to) {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    auto ground = nav ? nav->nearestPoint(to, 2.5f) : std::nullopt;
+    if (!ground) return false;
+    Vec3 from = player()->position();
+    std::vector<Vec3> best = nav->path(from, *ground);
+    if (best.empty()) return false;
+    if (!avoidsLockedDoors(best)) {
+        float bestLength = 1e9f;
+        std::vector<Vec3> direct = std::move(best);
+        best.clear();
+        for (int i = 1; i <= 16; ++i) {
+            Object* via = m_world.findAny("Nav" + std::to_string(i));
+            auto viaGround = via ? nav->nearestPoint(via->position(), 2.5f) : std::nullopt;
+            if (!viaGround) continue;
+            std::vector<Vec3> route = nav->path(from, *viaGround);
+            std::vector<Vec3> rest = nav->path(*viaGround, *ground);
+            if (route.empty() || rest.empty()) continue;
+            route.insert(route.end(), rest.begin() + 1, rest.end());
+            float length = routeLength(route);
+            if (avoidsLockedDoors(route) && length < bestLength) {
+                bestLength = length;
+                best = std::move(route);
+            }
+        }
+        if (best.empty()) best = std::move(direct);
+    }
+    m_route = std::move(best);
+    m_corner = 1;
+    return true;
+}
+
+void Bot::startWalking() {
+    m_phaseStart = m_lastProgress = now();
+    m_progressCorner = 0;
+    m_bestToCorner = 1e9f;
+    m_doorTapAt = 0;
+}
+
+void Bot::walk() {
+    if (followRoute(kStandOff)) {
+        stand();
+        m_phase = Phase::Aim;
+        m_phaseStart = now();
+    } else if (now() - m_lastProgress > 12 * kSecond) {
+        say("gives up on the " + m_goal.tag + ": no way through");
         giveUp();
     }
 }
@@ -349,31 +422,89 @@ void Bot::settle() {
     }
 }
 
-bool Bot::hideIfSheIsNear() {
+std::optional<float> Bot::herWay() const {
     Object* her = m_world.find("VexmorParent");
-    Object* me = player();
+    Object* me = m_world.findAny("Player");
     auto* nav = m_world.system<engine::NavMeshSystem>();
-    if (!her || !me || !nav) return false;
-    auto way = nav->pathLength(her->position(), me->position());
-    if (!way || *way > kHerNear) return false;
-    for (const char* b : kHideButtons) {
-        if (!shows(b)) continue;
-        tap(b);
-        m_hideButton = b;
+    if (!her || !me || !nav) return std::nullopt;
+    return nav->pathLength(her->position(), me->position());
+}
+
+void Bot::findHidingPlaces() {
+    for (auto& o : m_world.objects()) {
+        auto* volume = o->active() ? o->getComponent("bedTrigger") : nullptr;
+        auto button = volume ? engine::readField(*volume, "button") : std::nullopt;
+        if (button && !button->empty()) m_hidingPlaces.push_back({o->position(), *button});
+    }
+}
+
+// Never while she is after him: she would come straight for the place he went into.
+bool Bot::hide() {
+    if (seenLately()) return false;
+    for (const HidingPlace& place : m_hidingPlaces) {
+        if (!shows(place.button)) continue;
+        tap(place.button);
+        m_hideButton = place.button;
         m_phase = Phase::Hidden;
         m_herAwaySince = now();
-        say(std::string("hides (") + b + ")");
+        say("hides (" + place.button.substr(place.button.rfind('/') + 1) + ")");
         return true;
     }
     return false;
 }
 
+bool Bot::seenLately() const {
+    return m_lastSeen >= 0 && now() - m_lastSeen < 6 * kSecond;
+}
+
+// She is near and has not seen him: under a bed, into a coffin or the car if
+// one is at hand. She is after him: away, to wherever he gets before her.
+bool Bot::evade() {
+    auto way = herWay();
+    bool near = way && *way < kHerNear;
+    if (near && !seenLately() && hide()) return true;
+    if (!(near || seenLately()) || m_phase == Phase::Flee) return false;
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    Object* her = m_world.find("VexmorParent");
+    if (!nav || !her) return false;
+    std::vector<Vec3> refuges;
+    for (const HidingPlace& place : m_hidingPlaces) refuges.push_back(place.at);
+    for (int i = 1; i <= 16; ++i)
+        if (Object* w = m_world.findAny("Nav" + std::to_string(i))) refuges.push_back(w->position());
+    const Vec3* best = nullptr;
+    float bestLead = -1e9f;
+    for (const Vec3& at : refuges) {
+        auto mine = nav->pathLength(player()->position(), at);
+        auto hers = nav->pathLength(her->position(), at);
+        if (!mine || *mine < 4) continue;
+        float lead = (hers ? *hers : 100) - *mine;
+        if (lead > bestLead) bestLead = lead, best = &at;
+    }
+    if (!best || !planRoute(*best)) return false;
+    m_goal = {nullptr, "refuge", "", false, *best};
+    m_phase = Phase::Flee;
+    startWalking();
+    if (!m_fleeing) say("runs from her");
+    m_fleeing = true;
+    return true;
+}
+
+void Bot::flee() {
+    auto way = herWay();
+    if (way && *way < kHerGone && !seenLately() && hide()) return;
+    bool arrived = followRoute(0.5f);
+    bool safe = !seenLately() && (!way || *way > kHerGone);
+    // Where to run is chosen afresh every second, as she moves.
+    if (arrived || safe || now() - m_phaseStart > kSecond) {
+        stand();
+        m_phase = Phase::Plan;
+        if (safe) m_fleeing = false;
+    }
+}
+
 void Bot::stayHidden() {
     stand();
-    Object* her = m_world.find("VexmorParent");
-    Object* me = m_world.findAny("Player");
-    auto* nav = m_world.system<engine::NavMeshSystem>();
-    auto way = her && me && nav ? nav->pathLength(her->position(), me->position()) : std::nullopt;
+    auto way = herWay();
     if (way && *way < kHerGone) m_herAwaySince = now();
     if (now() - m_herAwaySince > 4 * kSecond && shows(m_hideButton)) {
         tap(m_hideButton);
@@ -407,8 +538,9 @@ void Bot::step() {
     if (!m_hadControl) {
         m_hadControl = true;
         m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
+        findHidingPlaces();
     }
-    if (hideIfSheIsNear()) return;
+    if (m_phase != Phase::Settle && evade()) return;
     switch (m_phase) {
         case Phase::Plan:
             if (!plan()) stand();
@@ -421,6 +553,9 @@ void Bot::step() {
             break;
         case Phase::Settle:
             settle();
+            break;
+        case Phase::Flee:
+            flee();
             break;
         case Phase::Hidden:
             break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,13 +40,17 @@ public:
     const Outcome& outcome() const { return m_outcome; }
 
 private:
-    enum class Phase { Plan, Walk, Aim, Settle, Hidden };
+    enum class Phase { Plan, Walk, Aim, Settle, Flee, Hidden };
     struct Goal {
         engine::Object* target = nullptr;
         std::string tag;        ///< what the target is tagged
         const char* hand = "";  ///< the hand model that shows the item; "" for a lock
         bool take = false;
         engine::Vec3 aim;  ///< where the target stands when chosen
+    };
+    struct HidingPlace {
+        engine::Vec3 at;     ///< the volume in which its button shows
+        std::string button;  ///< path of the button
     };
     struct Blocked {
         engine::Object* target;
@@ -66,11 +71,21 @@ private:
     void watchEvents();
     bool plan();
     bool chooseTarget(std::vector<engine::Object*> candidates, const std::string& tag, const char* hand, bool take);
+    bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
+    bool planRoute(engine::Vec3 to);
+    void startWalking();
+    /// Steers along the route; true once within standOff of the goal or at the route's end.
+    bool followRoute(float standOff);
     void walk();
     void aim();
     void settle();
     void giveUp();
-    bool hideIfSheIsNear();
+    std::optional<float> herWay() const;
+    void findHidingPlaces();
+    bool hide();
+    bool seenLately() const;
+    bool evade();
+    void flee();
     void stayHidden();
 
     // Acting.
@@ -90,10 +105,14 @@ private:
     std::vector<engine::Vec3> m_route;
     std::size_t m_corner = 0;
     std::vector<Blocked> m_blocked;
+    std::vector<HidingPlace> m_hidingPlaces;
+    std::vector<engine::Vec3> m_lockedAt;  ///< doors he found locked today
+    int m_doorTries = 0;
     long long m_phaseStart = 0;
     long long m_lastProgress = 0;
-    long long m_backOffUntil = 0;
-    engine::Vec3 m_progressAt;
+    long long m_doorTapAt = 0;  ///< when he taps the door he stepped back from
+    std::size_t m_progressCorner = 0;
+    float m_bestToCorner = 1e9f;
     int m_aimTry = 0;
     int m_presses = 0;
     int m_planks = -1;         ///< plank locks on the door at the start
@@ -104,6 +123,8 @@ private:
     long long m_herAwaySince = 0;
     float m_lastDay = 0;
     bool m_wasSeen = false;
+    long long m_lastSeen = -1;
+    bool m_fleeing = false;
     bool m_hadControl = false;
 };
 
