@@ -43,14 +43,11 @@ TEST(Replay, AReplayEndsInTheHashOfTheRunItRecorded) {
     EXPECT_EQ(back->events.size(), r.events.size());
     EXPECT_EQ(replayed(*back), r.hash);
 
-    // The hash answers to the inputs: one late turn of the view ends elsewhere.
-    engine::InputEvent turn;
-    turn.frame = r.frames - 30;
-    turn.axis = "Mouse X";
-    turn.value = 3;
-    auto at = std::find_if(back->events.begin(), back->events.end(),
-                           [&](const engine::InputEvent& e) { return e.frame > turn.frame; });
-    back->events.insert(at, turn);
+    // The hash answers to the inputs: a slower first step of the stick ends elsewhere.
+    auto step = std::find_if(back->events.begin(), back->events.end(),
+                             [](const engine::InputEvent& e) { return e.axis == "Vertical" && e.value > 0; });
+    ASSERT_NE(step, back->events.end());
+    step->value *= 0.5f;
     EXPECT_NE(replayed(*back), r.hash);
 }
 
