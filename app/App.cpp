@@ -225,6 +225,7 @@ int autoplayGame(const AppOptions& o) {
     autoplay::Game game;
     game.difficulty = o.difficulty;
     game.seed = replay.seed;
+    game.longestMinutes = o.botMinutes;
     std::optional<engine::SdlInput> window;
     if (gl) {
         // Each bot frame is shown at the clock's pace; closing the window ends the game.

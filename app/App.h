@@ -21,11 +21,12 @@ struct AppOptions {
     int benchFrames = 0;                ///< > 0: time this many drawn frames after the first morning, then exit
     std::string remoteSettings;         ///< address of the remote-settings service; empty: $VEXMOR_REMOTE_SETTINGS
     // The autoplay bot and replays.
-    bool autoplay = false;  ///< a bot plays one game and exits: 0 escaped, 1 not
-    int difficulty = 0;     ///< of the bot's game
-    bool watch = false;     ///< the bot plays in a window at the clock's pace
-    std::string record;     ///< write the bot's inputs here
-    std::string replay;     ///< play a recorded game again and check its hash
+    bool autoplay = false;   ///< a bot plays one game and exits: 0 escaped, 1 not
+    int difficulty = 0;      ///< of the bot's game
+    double botMinutes = 40;  ///< game time the bot gets
+    bool watch = false;      ///< the bot plays in a window at the clock's pace
+    std::string record;      ///< write the bot's inputs here
+    std::string replay;      ///< play a recorded game again and check its hash
 };
 
 /// Runs the game or a script; returns the process exit code: 0 done, 1 a

@@ -8,6 +8,7 @@
 #include "engine/core/FieldAccess.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 
 namespace autoplay {
@@ -23,8 +24,9 @@ constexpr float kStandOff = 1.6f;  // horizontal distance he stops from what he 
 constexpr float kCornerReached = 0.45f;
 constexpr float kLookSpeed = 150 * 1.2f;  // degrees a second of turn per unit of "Mouse X"
 constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
-constexpr float kHerNear = 6;             // she is this close (path metres): hide
-constexpr float kHerGone = 12;            // she is this far for a while: come out
+constexpr float kHerNear = 6;             // she is this close (path metres): away from her
+constexpr float kHideWithin = 14;         // she is this close and a hiding place is at hand: in
+constexpr float kHerGone = 16;            // she is this far for a while: come out
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -244,6 +246,8 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     startWalking();
     m_aimTry = 0;
     m_presses = 0;
+    m_side = 0;
+    m_standAt.reset();
     return true;
 }
 
@@ -275,8 +279,11 @@ bool Bot::followRoute(float standOff) {
             // A door that stays shut after two tries is locked: around it.
             if (++m_doorTries >= 2) {
                 m_doorTries = 0;
-                m_lockedAt.push_back((at + corner) * 0.5f);
-                say("finds a door locked");
+                Vec3 door = (at + corner) * 0.5f;
+                if (avoidsLockedDoors({door, door})) {
+                    m_lockedAt.push_back(door);
+                    say("finds a door locked");
+                }
                 planRoute(m_goal.aim);
             }
         }
@@ -309,8 +316,20 @@ bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     return true;
 }
 
+// Her waypoints, and the middle of every doorway whose door is not locked.
+std::vector<Vec3> Bot::waysThrough() const {
+    std::vector<Vec3> out;
+    for (int i = 1; i <= 16; ++i)
+        if (Object* w = m_world.findAny("Nav" + std::to_string(i))) out.push_back(w->position());
+    for (const char* tag : {"innerdoorClosed", "innerdoorOpen"})
+        for (Object* door : m_world.findAllWithTag(tag))
+            if (auto* leaf = door->getComponent<engine::Collider>())
+                out.push_back(door->position() + door->rotation().rotate(leaf->center));
+    return out;
+}
+
 // The shortest walk that keeps clear of the doors he found locked today: straight
-// there, or by way of one of the places she walks between.
+// there, or by way of one of her waypoints or a doorway.
 bool Bot::planRoute(Vec3 to) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
     auto ground = nav ? nav->nearestPoint(to, 2.5f) : std::nullopt;
@@ -322,9 +341,8 @@ bool Bot::planRoute(Vec3 to) {
         float bestLength = 1e9f;
         std::vector<Vec3> direct = std::move(best);
         best.clear();
-        for (int i = 1; i <= 16; ++i) {
-            Object* via = m_world.findAny("Nav" + std::to_string(i));
-            auto viaGround = via ? nav->nearestPoint(via->position(), 2.5f) : std::nullopt;
+        for (Vec3 viaPoint : waysThrough()) {
+            auto viaGround = nav->nearestPoint(viaPoint, 2.5f);
             if (!viaGround) continue;
             std::vector<Vec3> route = nav->path(from, *viaGround);
             std::vector<Vec3> rest = nav->path(*viaGround, *ground);
@@ -351,7 +369,10 @@ void Bot::startWalking() {
 }
 
 void Bot::walk() {
-    if (followRoute(kStandOff)) {
+    bool there = m_standAt ? (followRoute(0),
+                              flatDistance(player()->position(), *m_standAt) < 0.5f || m_corner >= m_route.size())
+                           : followRoute(kStandOff);
+    if (there) {
         stand();
         m_phase = Phase::Aim;
         m_phaseStart = now();
@@ -379,11 +400,31 @@ void Bot::aim() {
     if (waited > kSecond) {
         ++m_aimTry;
         m_phaseStart = now();
+        if (m_aimTry >= static_cast<int>(kAimOffsets.size()) && tryAnotherSide()) return;
         if (m_aimTry >= static_cast<int>(kAimOffsets.size())) {
-            say("cannot take hold of a " + m_goal.tag + " from here");
+            char where[64];
+            std::snprintf(where, sizeof where, " at %.2f %.2f %.2f", m_goal.aim.x, m_goal.aim.y, m_goal.aim.z);
+            say("cannot take hold of the " + m_goal.tag + where);
             giveUp();
         }
     }
+}
+
+// Something stands between him and it: round to another side of it.
+bool Bot::tryAnotherSide() {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    while (nav && m_side < 6) {
+        float a = static_cast<float>(m_side++) * 1.0472f;
+        Vec3 spot = m_goal.aim + Vec3{std::sin(a) * 1.3f, 0, std::cos(a) * 1.3f};
+        auto ground = nav->nearestPoint(spot, 2.5f);
+        if (!ground || flatDistance(*ground, spot) > 0.3f || !planRoute(*ground)) continue;
+        m_standAt = *ground;
+        m_aimTry = 0;
+        m_phase = Phase::Walk;
+        startWalking();
+        return true;
+    }
+    return false;
 }
 
 void Bot::settle() {
@@ -462,7 +503,7 @@ bool Bot::seenLately() const {
 bool Bot::evade() {
     auto way = herWay();
     bool near = way && *way < kHerNear;
-    if (near && !seenLately() && hide()) return true;
+    if (way && *way < kHideWithin && !seenLately() && hide()) return true;
     if (!(near || seenLately()) || m_phase == Phase::Flee) return false;
     auto* nav = m_world.system<engine::NavMeshSystem>();
     Object* her = m_world.find("VexmorParent");

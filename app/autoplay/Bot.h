@@ -72,12 +72,14 @@ private:
     bool plan();
     bool chooseTarget(std::vector<engine::Object*> candidates, const std::string& tag, const char* hand, bool take);
     bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
+    std::vector<engine::Vec3> waysThrough() const;
     bool planRoute(engine::Vec3 to);
     void startWalking();
     /// Steers along the route; true once within standOff of the goal or at the route's end.
     bool followRoute(float standOff);
     void walk();
     void aim();
+    bool tryAnotherSide();
     void settle();
     void giveUp();
     std::optional<float> herWay() const;
@@ -114,6 +116,8 @@ private:
     std::size_t m_progressCorner = 0;
     float m_bestToCorner = 1e9f;
     int m_aimTry = 0;
+    int m_side = 0;                         ///< sides of the target tried so far
+    std::optional<engine::Vec3> m_standAt;  ///< where he stands to reach it, once the first spot failed
     int m_presses = 0;
     int m_planks = -1;         ///< plank locks on the door at the start
     std::string m_waitingFor;  ///< what the last plan lacked, said once
