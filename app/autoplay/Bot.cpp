@@ -201,6 +201,7 @@ void Bot::watchEvents() {
             m_phase = Phase::Plan;
             m_hideButton.clear();
             m_lockedAt.clear();
+            m_waitingFor.clear();
         }
     }
     if (Object* her = m_world.find("VexmorParent")) {
@@ -213,23 +214,31 @@ void Bot::watchEvents() {
     }
 }
 
+bool Bot::lockOpenable(const char* lock) const {
+    if (!lockPresent(lock)) return false;
+    // The door itself comes last: it only opens once the rest are gone.
+    if (std::string(lock) == "exitdoor" &&
+        std::any_of(kLocks.begin(), kLocks.end() - 1, [&](const LockStep& o) { return lockPresent(o.lock); }))
+        return false;
+    auto locks = m_world.findAllWithTag(lock);
+    return std::any_of(locks.begin(), locks.end(), [&](Object* o) { return !blocked(o); });
+}
+
 bool Bot::plan() {
+    // What is in the hand goes where it fits first, so he does not swap items back and forth.
+    for (const LockStep& l : kLocks)
+        if (l.itemTag && holding(l.hand) && lockOpenable(l.lock) &&
+            chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false))
+            return true;
     for (const LockStep& l : kLocks) {
-        if (!lockPresent(l.lock)) continue;
-        if (std::string(l.lock) == "exitdoor") {
-            bool rest =
-                std::none_of(kLocks.begin(), kLocks.end() - 1, [&](const LockStep& o) { return lockPresent(o.lock); });
-            if (!rest) continue;
-        }
-        if (!l.itemTag || holding(l.hand)) {
+        if (!lockOpenable(l.lock)) continue;
+        if (!l.itemTag) {
             if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
             continue;
         }
         if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true)) return true;
-        if (m_waitingFor != l.itemTag) {
-            m_waitingFor = l.itemTag;
+        if (m_waitingFor.insert(l.itemTag).second)
             say(std::string("cannot reach any ") + l.itemTag + " for the " + l.lock + " yet");
-        }
     }
     return false;
 }
@@ -252,7 +261,7 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
 }
 
 void Bot::giveUp() {
-    m_blocked.push_back({m_goal.target, now() + 40 * kSecond});
+    m_blocked.push_back({m_goal.target, {}, now() + 40 * kSecond});
     m_phase = Phase::Plan;
     stand();
 }
@@ -275,44 +284,50 @@ bool Bot::followRoute(float standOff) {
         m_controls.setAxis("Vertical", now() < m_doorTapAt ? -1.0f : 0.0f);
         if (now() > m_doorTapAt + kSecond) {
             m_doorTapAt = 0;
-            m_lastProgress = now();
-            // A door that stays shut after two tries is locked: around it.
-            if (++m_doorTries >= 2) {
+            // An open door carves the mesh: the way round its leaf is new. A door
+            // that stays in his way after three tries is locked: around it.
+            if (++m_doorTries >= 3) {
                 m_doorTries = 0;
                 Vec3 door = (at + corner) * 0.5f;
                 if (avoidsLockedDoors({door, door})) {
-                    m_lockedAt.push_back(door);
+                    m_lockedAt.push_back({nullptr, door, now() + 60 * kSecond});
                     say("finds a door locked");
                 }
-                planRoute(m_goal.aim);
             }
+            planRoute(m_goal.aim);
         }
         return false;
     }
     m_controls.setAxis("Vertical", ahead);
 
-    // Progress is getting nearer the next corner, not being pushed about.
-    float toCorner = flatDistance(at, corner);
-    if (m_corner != m_progressCorner || toCorner < m_bestToCorner - 0.5f) {
-        m_progressCorner = m_corner;
-        m_bestToCorner = toCorner;
+    // Progress is a shorter way left to go, not being pushed about or a new plan.
+    float left = flatDistance(at, corner);
+    for (std::size_t i = m_corner + 1; i < m_route.size(); ++i) left += flatDistance(m_route[i - 1], m_route[i]);
+    if (left < m_bestLeft - 0.5f) {
+        m_bestLeft = left;
         m_lastProgress = now();
         m_doorTries = 0;
     }
     long long stuck = now() - m_lastProgress;
     if (stuck > kSecond / 2 && shows("OpenDoorButton")) m_doorTapAt = now() + kSecond * 2 / 5;
-    if (stuck > 4 * kSecond && stuck % (2 * kSecond) == 0) {
-        // Walk around whatever stopped him: plan the path again from here.
+    if (stuck > 3 * kSecond && stuck % (2 * kSecond) == kSecond) {
+        // Something the mesh does not know stands at the corner (a door's edge, a
+        // leaf): plan again from here, with the corner moved a little to one side.
         planRoute(m_goal.aim);
-        m_controls.setAxis("Horizontal", (stuck / (2 * kSecond)) % 2 ? 1.0f : -1.0f);
+        if (m_corner < m_route.size()) {
+            Vec3 along = m_route[m_corner] - at;
+            float len = std::max(0.01f, std::hypot(along.x, along.z));
+            float side = (stuck / (2 * kSecond)) % 2 ? 0.45f : -0.45f;
+            m_route[m_corner] = m_route[m_corner] + Vec3{-along.z / len * side, 0, along.x / len * side};
+        }
     }
     return false;
 }
 
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
-    for (Vec3 locked : m_lockedAt)
+    for (const Blocked& locked : m_lockedAt)
         for (std::size_t i = 1; i < route.size(); ++i)
-            if (distanceToSegment(locked, route[i - 1], route[i]) < 1.0f) return false;
+            if (locked.until > now() && distanceToSegment(locked.at, route[i - 1], route[i]) < 1.0f) return false;
     return true;
 }
 
@@ -363,8 +378,7 @@ bool Bot::planRoute(Vec3 to) {
 
 void Bot::startWalking() {
     m_phaseStart = m_lastProgress = now();
-    m_progressCorner = 0;
-    m_bestToCorner = 1e9f;
+    m_bestLeft = 1e9f;
     m_doorTapAt = 0;
 }
 
@@ -436,6 +450,7 @@ void Bot::settle() {
         if (holding(m_goal.hand)) {
             ++m_outcome.itemsTaken;
             say("took the " + m_goal.tag);
+            m_waitingFor.clear();
             m_phase = Phase::Plan;
         } else {
             m_phase = Phase::Aim;
@@ -451,6 +466,7 @@ void Bot::settle() {
         ++m_outcome.locksOpened;
         m_outcome.opened.push_back(m_goal.tag);
         say("opened the " + m_goal.tag);
+        m_waitingFor.clear();
         m_phase = Phase::Plan;
         return;
     }

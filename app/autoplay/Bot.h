@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ private:
         engine::Vec3 at;     ///< the volume in which its button shows
         std::string button;  ///< path of the button
     };
+    /// A target he could not reach, or a door he found locked, for a while.
     struct Blocked {
         engine::Object* target;
+        engine::Vec3 at;
         long long until;
     };
 
@@ -63,6 +66,7 @@ private:
     bool shows(const std::string& path) const;
     bool holding(const char* hand) const;
     bool lockPresent(const std::string& tag) const;
+    bool lockOpenable(const char* lock) const;
     bool blocked(const engine::Object* o) const;
     std::vector<engine::Object*> itemsTagged(const std::string& tag) const;
     engine::Object* nearest(const std::vector<engine::Object*>& candidates, std::vector<engine::Vec3>* route) const;
@@ -108,19 +112,18 @@ private:
     std::size_t m_corner = 0;
     std::vector<Blocked> m_blocked;
     std::vector<HidingPlace> m_hidingPlaces;
-    std::vector<engine::Vec3> m_lockedAt;  ///< doors he found locked today
+    std::vector<Blocked> m_lockedAt;  ///< doors he found locked lately
     int m_doorTries = 0;
     long long m_phaseStart = 0;
     long long m_lastProgress = 0;
     long long m_doorTapAt = 0;  ///< when he taps the door he stepped back from
-    std::size_t m_progressCorner = 0;
-    float m_bestToCorner = 1e9f;
+    float m_bestLeft = 1e9f;    ///< the shortest way left to go so far
     int m_aimTry = 0;
     int m_side = 0;                         ///< sides of the target tried so far
     std::optional<engine::Vec3> m_standAt;  ///< where he stands to reach it, once the first spot failed
     int m_presses = 0;
-    int m_planks = -1;         ///< plank locks on the door at the start
-    std::string m_waitingFor;  ///< what the last plan lacked, said once
+    int m_planks = -1;                   ///< plank locks on the door at the start
+    std::set<std::string> m_waitingFor;  ///< what the plans lacked, said once until something changes
     long long m_tapEnd = -1;
     engine::Vec3 m_tapAt;
     std::string m_hideButton;
