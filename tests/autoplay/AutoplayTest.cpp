@@ -1,7 +1,9 @@
 // The bot in the real house: how far it gets on its first day, on every difficulty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "app/autoplay/Autoplay.h"
 #include "tests/game/GameFixture.h"
@@ -57,5 +59,75 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotFirstDay,
                                          FirstDay{1, 2, true}, FirstDay{2, 1, false}, FirstDay{2, 2, true},
                                          FirstDay{3, 1, false}, FirstDay{3, 2, true}),
                          caseName);
+
+}  // namespace
+
+namespace {
+
+struct Alone {
+    int difficulty;
+    std::vector<std::string> locks;  ///< what he can open before the padlock's key
+    std::vector<const char*> flags;  ///< the exit door's flags those set
+};
+
+class BotAlone : public testing::TestWithParam<Alone> {};
+
+// Her brain asleep and her body far outside, as the escape scripts keep her out
+// of the way: he works through every lock whose item lies in the open. The
+// padlock's key (in the well) and the safe's (under the guillotine) lie behind
+// machines he does not work yet.
+TEST_P(BotAlone, WorksThroughEveryLockWhoseItemLiesInTheOpen) {
+    const Alone c = GetParam();
+    House h(engine::SettingsStore::inMemory(), 2);
+    autoplay::Game game;
+    game.difficulty = c.difficulty;
+    game.seed = 2;
+    game.longestMinutes = 4;
+    game.afterFrame = [&] {
+        engine::Object* her = h.world.find("VexmorParent");
+        if (auto* brain = her->getComponent("EnemyAIVexmor")) brain->setEnabled(false);
+        her->setPosition({-40, 0, 60});
+        return true;
+    };
+    engine::Replay replay;
+    std::ostringstream log;
+    autoplay::Outcome o = autoplay::play(h.rt, game, replay, log);
+
+    std::vector<std::string> opened = o.opened;
+    std::sort(opened.begin(), opened.end());
+    std::vector<std::string> expected = c.locks;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened, expected) << log.str();
+    engine::Behaviour& door = *h.world.find("GameController")->getComponent("CheckExitDoor");
+    for (const char* flag : c.flags) EXPECT_EQ(engine::readField(door, flag), "true") << flag;
+    EXPECT_EQ(engine::readField(door, "hangLockBort"), "false");
+    EXPECT_EQ(o.captures, 0);
+    EXPECT_NE(log.str().find("cannot reach any hanglockkey for the hanglock yet"), std::string::npos) << log.str();
+}
+
+const std::vector<const char*> kBaseFlags = {"lampa1ok", "lampa2ok", "planka1Bort", "planka2Bort", "DpadlockBort"};
+
+std::vector<const char*> plus(std::vector<const char*> flags, std::initializer_list<const char*> more) {
+    flags.insert(flags.end(), more);
+    return flags;
+}
+
+std::string aloneName(const testing::TestParamInfo<Alone>& i) {
+    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
+    return names[i.param.difficulty];
+}
+
+// On Easy the code padlock comes 15 s after the third lock of the first two days.
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotAlone,
+                         testing::Values(Alone{0, {"bluekabel", "bluekabelcellar", "dpadlock", "planka"}, kBaseFlags},
+                                         Alone{1, {"bluekabel", "bluekabelcellar", "planka", "dpadlock"}, kBaseFlags},
+                                         Alone{2,
+                                               {"bluekabel", "bluekabelcellar", "batteryholder", "dpadlock", "planka"},
+                                               plus(kBaseFlags, {"batteryLockOk"})},
+                                         Alone{3,
+                                               {"bluekabel", "bluekabelcellar", "batteryholder", "spak", "dpadlock",
+                                                "planka"},
+                                               plus(kBaseFlags, {"batteryLockOk", "extremeLockOk"})}),
+                         aloneName);
 
 }  // namespace
