@@ -50,6 +50,12 @@ constexpr std::array<LockStep, 9> kLocks = {{
 constexpr std::array<Vec3, 6> kAimOffsets = {
     {{0, 0.02f, 0}, {0, 0.12f, 0}, {0, -0.1f, 0}, {0.12f, 0, 0}, {-0.12f, 0, 0}, {0, 0, 0.12f}}};
 
+std::string where(Vec3 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " at %.2f %.2f %.2f", p.x, p.y, p.z);
+    return buf;
+}
+
 float wrapDegrees(float a) {
     while (a > 180) a -= 360;
     while (a < -180) a += 360;
@@ -391,7 +397,7 @@ void Bot::walk() {
         m_phase = Phase::Aim;
         m_phaseStart = now();
     } else if (now() - m_lastProgress > 12 * kSecond) {
-        say("gives up on the " + m_goal.tag + ": no way through");
+        say("gives up on the " + m_goal.tag + where(m_goal.aim) + ": no way through");
         giveUp();
     }
 }
@@ -416,9 +422,7 @@ void Bot::aim() {
         m_phaseStart = now();
         if (m_aimTry >= static_cast<int>(kAimOffsets.size()) && tryAnotherSide()) return;
         if (m_aimTry >= static_cast<int>(kAimOffsets.size())) {
-            char where[64];
-            std::snprintf(where, sizeof where, " at %.2f %.2f %.2f", m_goal.aim.x, m_goal.aim.y, m_goal.aim.z);
-            say("cannot take hold of the " + m_goal.tag + where);
+            say("cannot take hold of the " + m_goal.tag + where(m_goal.aim));
             giveUp();
         }
     }

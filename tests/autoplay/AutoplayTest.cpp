@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -129,5 +130,62 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotAlone,
                                                 "planka"},
                                                plus(kBaseFlags, {"batteryLockOk", "extremeLockOk"})}),
                          aloneName);
+
+}  // namespace
+
+namespace {
+
+struct Keys {
+    int difficulty;
+    std::uint64_t seed;
+};
+
+class BotWithTheKeys : public testing::TestWithParam<Keys> {};
+
+// The two keys that machines give (the padlock's from the well, the safe's from
+// under the guillotine) laid in the hall instead, and her out of the way: from
+// there the bot opens every lock and walks out through the door.
+TEST_P(BotWithTheKeys, EscapesOnTheFirstDay) {
+    const Keys c = GetParam();
+    House h(engine::SettingsStore::inMemory(), c.seed);
+    autoplay::Game game;
+    game.difficulty = c.difficulty;
+    game.seed = c.seed;
+    game.longestMinutes = 8;
+    bool laid = false;
+    game.afterFrame = [&] {
+        engine::Object* her = h.world.find("VexmorParent");
+        if (!her) return true;  // the end scene
+        if (auto* brain = her->getComponent("EnemyAIVexmor")) brain->setEnabled(false);
+        her->setPosition({-40, 0, 60});
+        auto* nav = h.world.system<engine::NavMeshSystem>();
+        if (!laid && nav) {
+            laid = true;
+            for (auto [key, at] :
+                 {std::pair{"HanglockKey", engine::Vec3{12, 0, 5}}, {"SafeKey", engine::Vec3{13.5f, 0, 5}}}) {
+                engine::Vec3 floor = nav->nearestPoint(at).value_or(at);
+                h.world.instantiate(engine::TemplateRef{key}, floor + engine::Vec3{0, 0.1f, 0}, {});
+            }
+        }
+        return true;
+    };
+    engine::Replay replay;
+    std::ostringstream log;
+    autoplay::Outcome o = autoplay::play(h.rt, game, replay, log);
+    EXPECT_TRUE(o.escaped) << log.str();
+    EXPECT_EQ(o.days, 1);
+    EXPECT_EQ(o.captures, 0);
+    EXPECT_EQ(h.world.activeScene(), "EndScene");
+}
+
+std::string keysName(const testing::TestParamInfo<Keys>& i) {
+    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
+    return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithTheKeys,
+                         testing::Values(Keys{0, 3}, Keys{0, 2}, Keys{1, 3}, Keys{1, 2}, Keys{2, 3}, Keys{2, 2},
+                                         Keys{3, 3}, Keys{3, 2}),
+                         keysName);
 
 }  // namespace
