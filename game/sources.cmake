@@ -16,13 +16,8 @@ set(VEXMOR_GAME_SOURCES
   game/enemy/EnemyEye.cpp
   game/enemy/VexmorFootstep.cpp
   game/enemy/VexmorSounds.cpp
-  game/enemy/BastuTrigger.cpp
   game/enemy/BearTrap.cpp
   game/enemy/RagdollFade.cpp
-  game/enemy/SaunaSteamTriggers.cpp
-  game/enemy/furnitureControlls.cpp
-  game/enemy/stopVexmor.cpp
-  game/enemy/vexmorClosePrisondoor.cpp
   game/frame/ButtonClicks.cpp
   game/frame/ByTypeName.cpp
   game/frame/Fade.cpp
@@ -43,20 +38,26 @@ set(VEXMOR_GAME_SOURCES
   game/days/vexmorRestart.cpp
   game/player/HideButtons.cpp
   game/player/LookControl.cpp
-  # hearing and noise sources
-  game/enemy/FallenObject.cpp
-  game/enemy/HandObjectFalls.cpp
-  game/enemy/KartongMakeSound.cpp
+  # hearing
   game/enemy/NoiseMarker.cpp
-  game/enemy/NoiseSource.cpp
   game/enemy/VexmorHear.cpp
-  game/enemy/cameraSeeTrigger.cpp
-  game/enemy/klockaTrigger.cpp
-  game/enemy/noiceObjectFalls.cpp
-  game/enemy/objectFallFloor.cpp
-  game/enemy/objectsFallFloorTavla.cpp
   game/items/handObjectMoves.cpp
   game/items/objectIsMoving.cpp
+  # things of the house
+  game/world/BastuTrigger.cpp
+  game/world/FallenObject.cpp
+  game/world/HandObjectFalls.cpp
+  game/world/KartongMakeSound.cpp
+  game/world/NoiseSource.cpp
+  game/world/SaunaSteamTriggers.cpp
+  game/world/cameraSeeTrigger.cpp
+  game/world/furnitureControlls.cpp
+  game/world/klockaTrigger.cpp
+  game/world/noiceObjectFalls.cpp
+  game/world/objectFallFloor.cpp
+  game/world/objectsFallFloorTavla.cpp
+  game/world/stopVexmor.cpp
+  game/world/vexmorClosePrisondoor.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

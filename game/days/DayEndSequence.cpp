@@ -7,13 +7,13 @@
 #include "game/days/startNewDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/enemy/EnemyAIVexmor.h"
-#include "game/enemy/cameraSeeTrigger.h"
-#include "game/enemy/furnitureControlls.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/LookControl.h"
+#include "game/world/cameraSeeTrigger.h"
+#include "game/world/furnitureControlls.h"
 
 void DayEndSequence::describe(engine::Fields& f) {
     f("blackScreen", blackScreen);

@@ -13,9 +13,9 @@
 #include "game/audio/Music.h"
 #include "game/enemy/VexmorFootstep.h"
 #include "game/enemy/VexmorSounds.h"
-#include "game/enemy/furnitureControlls.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Tags.h"
+#include "game/world/furnitureControlls.h"
 
 void EnemyAIVexmor::describe(engine::Fields& f) {
     f("vexmorEye", vexmorEye); f("doorRay", doorRay); f("checkGround", checkGround); f("animationHolder", animationHolder);

@@ -8,9 +8,9 @@
 #include "game/audio/soundEffects.h"
 #include "game/days/VexmorGoneText.h"
 #include "game/days/playerCaught.h"
-#include "game/enemy/BastuTrigger.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
+#include "game/world/BastuTrigger.h"
 
 namespace {
 

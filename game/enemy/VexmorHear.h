@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// A creaking floor area: each time the player steps into it, crouching or
 /// not, the enemy hears him (marker protocol C). The search timer is left

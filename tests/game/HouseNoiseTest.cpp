@@ -16,8 +16,8 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/NoiseMarker.h"
 #include "game/enemy/VexmorHear.h"
-#include "game/enemy/cameraSeeTrigger.h"
-#include "game/enemy/objectFallFloor.h"
+#include "game/world/cameraSeeTrigger.h"
+#include "game/world/objectFallFloor.h"
 #include "tests/game/GameFixture.h"
 
 using engine::Vec3;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/enemy/furnitureControlls.h"
 #include "game/frame/ByTypeName.h"
+#include "game/world/furnitureControlls.h"
 #include "tests/game/GameFixture.h"
 
 using engine::SettingsStore;

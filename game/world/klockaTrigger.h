@@ -1,5 +1,5 @@
 #pragma once
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// The bell by the playhouse door: walking into it rings it (klockaRinger on
 /// ljudHolder) and the enemy hears it (marker protocol C). The search timer

@@ -1,8 +1,8 @@
-#include "game/enemy/KartongMakeSound.h"
+#include "game/world/KartongMakeSound.h"
 
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
 #include "game/frame/Tags.h"
+#include "game/world/FallenObject.h"
 
 void KartongMakeSound::describe(engine::Fields& f) {
     FallingNoiseSource::describe(f);

@@ -1,8 +1,8 @@
-#include "game/enemy/objectFallFloor.h"
+#include "game/world/objectFallFloor.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
+#include "game/world/FallenObject.h"
 
 void objectFallFloor::describe(engine::Fields& f) {
     FallingNoiseSource::describe(f);

@@ -1,9 +1,9 @@
-#include "game/enemy/HandObjectFalls.h"
+#include "game/world/HandObjectFalls.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
 #include "game/frame/Tags.h"
+#include "game/world/FallenObject.h"
 
 void HandObjectFalls::describe(engine::Fields& f) {
     FallingNoiseSource::describe(f);

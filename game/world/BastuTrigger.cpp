@@ -1,4 +1,4 @@
-#include "game/enemy/BastuTrigger.h"
+#include "game/world/BastuTrigger.h"
 
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/VexmorBody.h"

@@ -1,4 +1,4 @@
-#include "game/enemy/furnitureControlls.h"
+#include "game/world/furnitureControlls.h"
 
 #include <string>
 

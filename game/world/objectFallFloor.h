@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// Furniture that crashes on the floor: the enemy hears it (marker protocol
 /// A), it settles, and then it lies frozen with "(Clone)" appended to its

@@ -1,8 +1,8 @@
-#include "game/enemy/noiceObjectFalls.h"
+#include "game/world/noiceObjectFalls.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
+#include "game/world/FallenObject.h"
 
 void noiceObjectFalls::onTriggerEnter(engine::Collider& other) {
     if (!landsOn(other, "golv") && !landsOn(other, "grus")) return;

@@ -1,4 +1,4 @@
-#include "game/enemy/stopVexmor.h"
+#include "game/world/stopVexmor.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/enemy/SaunaSteamTriggers.h"
+#include "game/world/SaunaSteamTriggers.h"
 
 #include "game/frame/Tags.h"
 

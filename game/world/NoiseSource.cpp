@@ -1,4 +1,4 @@
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/enemy/vexmorClosePrisondoor.h"
+#include "game/world/vexmorClosePrisondoor.h"
 
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/enemy/VexmorBody.h"

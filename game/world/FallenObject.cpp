@@ -1,4 +1,4 @@
-#include "game/enemy/FallenObject.h"
+#include "game/world/FallenObject.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -1,8 +1,8 @@
-#include "game/enemy/objectsFallFloorTavla.h"
+#include "game/world/objectsFallFloorTavla.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/enemy/FallenObject.h"
+#include "game/world/FallenObject.h"
 
 void objectsFallFloorTavla::describe(engine::Fields& f) {
     FallingNoiseSource::describe(f);

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// A picture that falls off the wall: a noise at every touch of the floor
 /// (marker protocol B, but its crash always plays), then 6 s later it lies

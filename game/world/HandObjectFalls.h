@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// An item the player carries and drops: a noise at every touch of the floor
 /// (marker protocol B); lost through a catch volume, it is put back at the

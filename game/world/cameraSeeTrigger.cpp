@@ -1,4 +1,4 @@
-#include "game/enemy/cameraSeeTrigger.h"
+#include "game/world/cameraSeeTrigger.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/enemy/klockaTrigger.h"
+#include "game/world/klockaTrigger.h"
 
 #include "game/audio/OneShotSounds.h"
 #include "game/frame/Tags.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// A small thing switched on to lure the enemy (the security camera's noise
 /// makers): it drops onto the floor or the gravel, the enemy hears it

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/enemy/NoiseSource.h"
+#include "game/world/NoiseSource.h"
 
 /// A cardboard box: a noise at every touch of the floor (marker protocol B);
 /// 2 s after its first noise the player walks through it.
