@@ -48,6 +48,15 @@
 #include "game/world/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
+// scares
+#include "game/world/FallenBody.h"
+#include "game/world/InvinsibleObj.h"
+#include "game/world/TriggerBats.h"
+#include "game/world/WaterMovement.h"
+#include "game/world/carbumberTrigger.h"
+#include "game/world/disableKinematic.h"
+#include "game/world/manikinMove.h"
+#include "game/world/quennithAppear.h"
 
 namespace game {
 
@@ -139,6 +148,19 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
+    // scares
+    r.add<manikinMove>();
+    r.add<quennithAppear>();
+    r.add<deactivateQuennith>();
+    r.add<resetFloorTrigger>();
+    r.add<TriggerBats>();
+    r.add<destroyBats>();
+    r.add<carbumberTrigger>();
+    r.add<disableKinematic>();
+    r.add<adForceToBody>();
+    r.add<spawnRagdoll>();
+    r.add<InvinsibleObj>();
+    r.add<WaterMovement>();
 }
 
 }  // namespace game

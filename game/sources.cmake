@@ -58,6 +58,15 @@ set(VEXMOR_GAME_SOURCES
   game/world/objectsFallFloorTavla.cpp
   game/world/stopVexmor.cpp
   game/world/vexmorClosePrisondoor.cpp
+  # scares
+  game/world/FallenBody.cpp
+  game/world/InvinsibleObj.cpp
+  game/world/TriggerBats.cpp
+  game/world/WaterMovement.cpp
+  game/world/carbumberTrigger.cpp
+  game/world/disableKinematic.cpp
+  game/world/manikinMove.cpp
+  game/world/quennithAppear.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

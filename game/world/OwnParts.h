@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Rigidbody.h"
+
+/// What the small machines and scares do with their own object's parts.
+namespace ownParts {
+
+/// The object's physics body stops being held still and falls.
+inline void letFall(engine::Object& o) {
+    if (auto* body = o.getComponent<engine::Rigidbody>()) body->isKinematic = false;
+}
+
+/// Plays a clip once on the component's own audio source; an empty clip or a
+/// missing source plays nothing.
+inline void playOnce(const engine::Behaviour& c, const std::string& clip, float volume = 1) {
+    if (clip.empty()) return;
+    if (auto* source = c.object().getComponent<engine::AudioSource>()) source->playOneShot(clip, volume);
+}
+
+}  // namespace ownParts
