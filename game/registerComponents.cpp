@@ -57,6 +57,15 @@
 #include "game/world/disableKinematic.h"
 #include "game/world/manikinMove.h"
 #include "game/world/quennithAppear.h"
+// mechanisms
+#include "game/world/TextInactivate.h"
+#include "game/world/bomDestroyTrigger.h"
+#include "game/world/camLampBlink.h"
+#include "game/world/giljotinTrigger.h"
+#include "game/world/moveTunnellock.h"
+#include "game/world/plattaflyttas.h"
+#include "game/world/teddyInVagga.h"
+#include "game/world/tryckplatta.h"
 
 namespace game {
 
@@ -161,6 +170,21 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<spawnRagdoll>();
     r.add<InvinsibleObj>();
     r.add<WaterMovement>();
+    // mechanisms
+    r.add<movePlatta>();
+    r.add<plattaflyttas>();
+    r.add<TriggerU>();
+    r.add<TriggerH>();
+    r.add<TriggerN>();
+    r.add<TriggerV>();
+    r.add<tryckplatta>();
+    r.add<giljotinTrigger>();
+    r.add<moveTunnellock>();
+    r.add<bomDestroyTrigger>();
+    r.add<camLampBlink>();
+    r.add<NeedToGetOuttrigger>();
+    r.add<TextInactivate>();
+    r.add<teddyInVagga>();
 }
 
 }  // namespace game

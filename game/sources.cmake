@@ -67,6 +67,15 @@ set(VEXMOR_GAME_SOURCES
   game/world/disableKinematic.cpp
   game/world/manikinMove.cpp
   game/world/quennithAppear.cpp
+  # mechanisms
+  game/world/TextInactivate.cpp
+  game/world/bomDestroyTrigger.cpp
+  game/world/camLampBlink.cpp
+  game/world/giljotinTrigger.cpp
+  game/world/moveTunnellock.cpp
+  game/world/plattaflyttas.cpp
+  game/world/teddyInVagga.cpp
+  game/world/tryckplatta.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

@@ -74,7 +74,8 @@ TEST(Routines, DeactivatingTheOwnerStopsAtTheNextWaitAndNeverResumes) {
     f.frames(3);
     s->object().setActive(true);
     f.frames(3);
-    EXPECT_EQ(f.log, (std::vector<std::string>{"before first wait", "after first wait", "still runs up to the next wait"}));
+    EXPECT_EQ(f.log,
+              (std::vector<std::string>{"before first wait", "after first wait", "still runs up to the next wait"}));
     EXPECT_EQ(f.world.runningRoutines(), 0);
 }
 
@@ -170,4 +171,17 @@ TEST(Routines, DestroyingTheOwnerStopsThem) {
     f.frames(3);
     EXPECT_EQ(f.log.size(), 1u);
     EXPECT_EQ(f.world.runningRoutines(), 0);
+}
+
+TEST(Routines, AnObjectKnowsWhetherRoutinesOfItsComponentsStillRun) {
+    Fixture f;
+    auto* a = f.stepper("A");
+    auto* b = f.stepper("B");
+    a->startRoutine(a->waitsSeconds(0.5));
+    b->startRoutine(b->countsFrames(1));
+    f.frames(3);
+    EXPECT_TRUE(f.world.routinesRunningOn(a->object()));
+    EXPECT_FALSE(f.world.routinesRunningOn(b->object())) << "its routine has ended";
+    f.world.run(0.5);
+    EXPECT_FALSE(f.world.routinesRunningOn(a->object()));
 }

@@ -42,7 +42,6 @@ public:
     }
 };
 
-
 class FakeAdManager : public engine::Behaviour {
 public:
     int interstitials = 0;
@@ -51,7 +50,6 @@ public:
         f.method("showInterstitialCounter", [this] { ++interstitials; });
     }
 };
-
 
 // The house after its first morning, with the stand-ins in place.
 struct Day {

@@ -12,7 +12,8 @@
 #include "game/registerComponents.h"
 #include "tests/game/Walk.h"
 
-// A floor, the player's capsule far west, her brain (switched off) far north,
+// A floor, the player's capsule (moved as a kinematic body, so that volumes
+// see him leave) to the west, her brain (switched off) far north,
 // the sound bank and the day controller: the smallest world the machines and
 // scares of the house work in. Each test builds its machine in code.
 struct MachineRoom {
@@ -52,7 +53,7 @@ struct MachineRoom {
     }
     /// Walks the player to a point and lets a frame pass there.
     void walkTo(engine::Vec3 to) { walk(world, player, to); }
-    void leave() { walkTo({-10, 1.38f, 0}); }
+    void leave() { walkTo({-4, 1.38f, 0}); }
     int played(const std::string& clip) const {
         int n = 0;
         for (auto& s : audio.played) n += s.clip == clip;

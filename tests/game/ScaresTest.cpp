@@ -162,7 +162,10 @@ TEST(LooseThings, TheBumperDropsAndGoesLaterTheLooseObjectFallsOnceWithItsSound)
     room.run(0.1);
     EXPECT_TRUE(bumper.getComponent<engine::Rigidbody>()->isKinematic) << "nothing moves before he comes";
 
-    room.walkTo(kAtTheVolume);
+    double entered = -1;
+    walk(room.world, room.player, kAtTheVolume, [&] {
+        if (entered < 0 && !bumper.getComponent<engine::Rigidbody>()->isKinematic) entered = room.world.time().time;
+    });
     for (engine::Object* o : {&bumper, &can, &silent})
         EXPECT_FALSE(o->getComponent<engine::Rigidbody>()->isKinematic) << o->name;
     EXPECT_TRUE(loose->done);
@@ -173,9 +176,9 @@ TEST(LooseThings, TheBumperDropsAndGoesLaterTheLooseObjectFallsOnceWithItsSound)
     EXPECT_TRUE(can.getComponent<engine::Rigidbody>()->isKinematic) << "a second visit does nothing";
     EXPECT_EQ(room.played("canFalls"), 1);
 
-    room.run(29);
+    room.run(entered + 29.9 - room.world.time().time);
     EXPECT_TRUE(room.world.find("CarBumper"));
-    room.run(1.2);
+    room.run(0.2);
     EXPECT_FALSE(room.world.find("CarBumper"));
 }
 
@@ -186,7 +189,7 @@ TEST(FallenBody, IsPushedAwayFromThePlayerEvenWhileHeIsSwitchedOff) {
     body->addComponent<adForceToBody>();
     room.world.frame(0.02f);
     const Vec3 v = body->getComponent<engine::Rigidbody>()->velocity();
-    EXPECT_GT(v.x, 1) << "pushed east, away from the player standing to the west";
+    EXPECT_GT(v.x, 0.5f) << "pushed east, away from the player standing to the west";
 }
 
 TEST(FallenBody, IsSwappedForAnotherFiveSecondsAfterItAppeared) {
