@@ -90,13 +90,13 @@ Object* World::findAny(const std::string& nameOrPath) const {
 }
 
 int World::count(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(m_objects.begin(), m_objects.end(), [&](auto& o) { return o->active() && o->name == name; }));
+    return static_cast<int>(std::count_if(m_objects.begin(), m_objects.end(),
+                                          [&](auto& o) { return o->active() && o->name == name; }));
 }
 
 int World::countTag(const std::string& tag) const {
-    return static_cast<int>(
-        std::count_if(m_objects.begin(), m_objects.end(), [&](auto& o) { return o->active() && o->tag == tag; }));
+    return static_cast<int>(std::count_if(m_objects.begin(), m_objects.end(),
+                                          [&](auto& o) { return o->active() && o->tag == tag; }));
 }
 
 Behaviour* World::findComponent(const std::string& typeName) const {
@@ -134,9 +134,7 @@ Object* World::instantiate(const TemplateRef& templ, Vec3 position, Quat rotatio
     return o;
 }
 
-bool World::hasTemplate(const std::string& name) const {
-    return m_library->hasTemplate(name);
-}
+bool World::hasTemplate(const std::string& name) const { return m_library->hasTemplate(name); }
 
 const ClipDef* World::clip(const std::string& name) const {
     auto it = m_library->clips.find(name);
@@ -238,8 +236,8 @@ void World::stopRoutinesOf(const Behaviour& owner) {
 }
 
 int World::runningRoutines() const {
-    return static_cast<int>(
-        std::count_if(m_routines.begin(), m_routines.end(), [](auto& r) { return !r->finished(); }));
+    return static_cast<int>(std::count_if(m_routines.begin(), m_routines.end(),
+                                          [](auto& r) { return !r->finished(); }));
 }
 
 bool World::routinesRunningOn(const Object& object) const {
@@ -403,9 +401,7 @@ int World::activeSceneIndex() const {
     return it == m_sceneList.end() ? -1 : static_cast<int>(it - m_sceneList.begin());
 }
 
-void World::loadScene(const std::string& name) {
-    m_pendingLoad = name;
-}
+void World::loadScene(const std::string& name) { m_pendingLoad = name; }
 
 void World::applyPendingLoad() {
     if (m_pendingLoad.empty()) return;

@@ -74,8 +74,7 @@ TEST(Routines, DeactivatingTheOwnerStopsAtTheNextWaitAndNeverResumes) {
     f.frames(3);
     s->object().setActive(true);
     f.frames(3);
-    EXPECT_EQ(f.log,
-              (std::vector<std::string>{"before first wait", "after first wait", "still runs up to the next wait"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"before first wait", "after first wait", "still runs up to the next wait"}));
     EXPECT_EQ(f.world.runningRoutines(), 0);
 }
 

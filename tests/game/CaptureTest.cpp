@@ -74,11 +74,9 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         {"in the open", true, Hiding::None, true, true, nullptr, nullptr, nullptr, 0},
         {"in the open, plain variant", false, Hiding::None, true, false, nullptr, nullptr, nullptr, 0},
         {"house coffin", true, Hiding::HouseCoffin, true, true, houseOut, houseView, houseLid, -153.846f},
-        {"house coffin, plain variant", false, Hiding::HouseCoffin, true, false, houseOut, houseView, houseLid,
-         -153.846f},
+        {"house coffin, plain variant", false, Hiding::HouseCoffin, true, false, houseOut, houseView, houseLid, -153.846f},
         {"backyard coffin", true, Hiding::BackyardCoffin, true, true, yardOut, yardView, yardLid, 165.669f},
-        {"backyard coffin, plain variant", false, Hiding::BackyardCoffin, true, false, yardOut, yardView, yardLid,
-         165.669f},
+        {"backyard coffin, plain variant", false, Hiding::BackyardCoffin, true, false, yardOut, yardView, yardLid, 165.669f},
         {"car", true, Hiding::Car, true, true, carOut, carView, nullptr, 0},
         {"car, plain variant", false, Hiding::Car, true, false, carOut, carView, nullptr, 0},
         {"under a bed", true, Hiding::UnderBed, false, false, nullptr, nullptr, nullptr, 0},
@@ -108,8 +106,8 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
             EXPECT_FALSE(t.h.world.findAny(c.view)->activeSelf());
         }
         if (c.lid) {
-            EXPECT_TRUE(
-                sameRotation(t.h.world.findAny(c.lid)->localRotation, engine::Quat::fromEuler({c.lidAngle, 0, 0})));
+            EXPECT_TRUE(sameRotation(t.h.world.findAny(c.lid)->localRotation,
+                                     engine::Quat::fromEuler({c.lidAngle, 0, 0})));
         }
         const bool stopped = c.handedOver || c.hiding == Hiding::UnderBed;
         EXPECT_FLOAT_EQ(t.agentSpeed(), stopped ? 0.f : 1.2f);

@@ -15,13 +15,9 @@ namespace {
 constexpr double kFirstMorning = 20;  // seconds from the house opening to the controls handed over
 constexpr double kWakeUp = 14;        // one later morning, text to joystick
 
-bool active(House& h, const char* path) {
-    return h.world.findAny(path)->active();
-}
+bool active(House& h, const char* path) { return h.world.findAny(path)->active(); }
 // A day text is switched off once it has been shown; the others stay as they were.
-bool shown(House& h, const char* text) {
-    return !h.world.findAny(text)->activeSelf();
-}
+bool shown(House& h, const char* text) { return !h.world.findAny(text)->activeSelf(); }
 }  // namespace
 
 TEST(DayCycle, TheFirstMorningHandsOverThePlayerAndTheEnemy) {
@@ -41,8 +37,7 @@ TEST(DayCycle, TheFirstMorningHandsOverThePlayerAndTheEnemy) {
     EXPECT_TRUE(h.component<EnemyAIVexmor>("VexmorParent").enabled());
     for (const char* on : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/OptionButton", "HUD/MittPrick"})
         EXPECT_TRUE(active(h, on)) << on;
-    for (const char* off : {"HUD/allTexts", "HUD/BlackScreen", "Sounds/KliverUrBed"})
-        EXPECT_FALSE(active(h, off)) << off;
+    for (const char* off : {"HUD/allTexts", "HUD/BlackScreen", "Sounds/KliverUrBed"}) EXPECT_FALSE(active(h, off)) << off;
     EXPECT_TRUE(active(h, "Sounds/Music")) << "music is on in a fresh install";
     EXPECT_FLOAT_EQ(h.component<engine::UiImage>("HUD/JoystickParent/JoystickKnob").color.a, 0.5f);
     EXPECT_EQ(h.rt.settings().getInt("slideData"), 150);
@@ -85,8 +80,7 @@ TEST(DayCycle, DifficultyChoosesTheCreakingFloorsAndThePicturePieces) {
         EXPECT_EQ(active(h, "House/KnarrandeGolv"), c.creaking);
         EXPECT_EQ(active(h, "House/KnarrandeGolvExtreme"), c.creakingExtreme);
         EXPECT_EQ(active(h, "House/Tavla"), c.pictureFrame);
-        int piecesOut =
-            active(h, "House/TavelBitPlace1") + active(h, "House/TavelBitPlace2") + active(h, "House/TavelBitPlace3");
+        int piecesOut = active(h, "House/TavelBitPlace1") + active(h, "House/TavelBitPlace2") + active(h, "House/TavelBitPlace3");
         EXPECT_EQ(piecesOut, c.pictureFrame ? 1 : 0);
     }
 }
@@ -229,8 +223,7 @@ TEST(Fade, WritesEachFrameAndStopsShortOfTheEnd) {
     auto* picture = rt.world().createObject("Text")->addComponent<engine::ScreenPicture>();
     picture->color.a = 0.9f;
     // 0.25 per frame at 60 frames a second.
-    picture->startRoutine(
-        fadeAlpha(rt.world(), engine::Ref<engine::ScreenPicture>(picture->object().slot(), picture), 0, 1, 15));
+    picture->startRoutine(fadeAlpha(rt.world(), engine::Ref<engine::ScreenPicture>(picture->object().slot(), picture), 0, 1, 15));
     std::vector<float> seen{picture->color.a};
     for (int i = 0; i < 6; ++i) {
         rt.world().frame(engine::World::kHeadlessFrame);
@@ -250,10 +243,11 @@ TEST(Sensitivity, GetterFallsBackAndSetterTakesOnlyValuesAboveTen) {
         int expectStored;
     };
     const Case cases[] = {
-        {0, 0, 0, 150, 0},                                    // fresh install
-        {0, 240, 0, 240, 240},                                // the store wins over nothing
-        {200, 0, 10, 200, 0},                                 // the slider's low end stores nothing
-        {200, 0, 9, 200, 0},     {200, 0, 10.5f, 10.5f, 10},  // the whole part is stored, the fraction kept in memory
+        {0, 0, 0, 150, 0},          // fresh install
+        {0, 240, 0, 240, 240},      // the store wins over nothing
+        {200, 0, 10, 200, 0},       // the slider's low end stores nothing
+        {200, 0, 9, 200, 0},
+        {200, 0, 10.5f, 10.5f, 10}, // the whole part is stored, the fraction kept in memory
         {200, 0, 600, 600, 600},
     };
     for (const Case& c : cases) {

@@ -42,6 +42,7 @@ public:
     }
 };
 
+
 class FakeAdManager : public engine::Behaviour {
 public:
     int interstitials = 0;
@@ -50,6 +51,7 @@ public:
         f.method("showInterstitialCounter", [this] { ++interstitials; });
     }
 };
+
 
 // The house after its first morning, with the stand-ins in place.
 struct Day {

@@ -51,7 +51,9 @@ struct Brain {
     // Puts her `metres` from her current target, along x.
     void standFromTarget(float metres) { enemy->setPosition(ai->target->position() + Vec3{metres, 0, 0}); }
     // Places the player's eye `metres` in front of hers.
-    void playerEyeAhead(float metres) { player().setPosition(eye->position() + Vec3{0, -1.7f, metres}); }
+    void playerEyeAhead(float metres) {
+        player().setPosition(eye->position() + Vec3{0, -1.7f, metres});
+    }
 
 private:
     static engine::Runtime::Options options() {

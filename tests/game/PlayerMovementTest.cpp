@@ -32,9 +32,7 @@ struct Walking : House {
     }
 };
 
-float horizontalDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+float horizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
@@ -54,8 +52,7 @@ TEST(PlayerMovement, TheStickWalksHimForwardAtTheForwardSpeed) {
 }
 
 TEST(PlayerMovement, ZeroSpeedsHoldHimStillOnEveryStickPosition) {
-    const std::pair<float, float> sticks[] = {{0, 1},       {0, -1},       {1, 0},      {-1, 0},
-                                              {0.7f, 0.7f}, {-0.5f, 0.5f}, {0.2f, 0.1f}};
+    const std::pair<float, float> sticks[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0.7f, 0.7f}, {-0.5f, 0.5f}, {0.2f, 0.1f}};
     Walking w;
     auto& m = w.movement();
     m.forwardSpeed = m.backwardSpeed = m.sidestepSpeed = 0;

@@ -38,9 +38,7 @@ struct Sauna {
         e->bastuCountdown();
     }
     void moveHer(engine::Vec3 to) { walk(*h.world.findAny("VexmorParent"), to); }
-    void walk(engine::Object& who, engine::Vec3 to) {
-        ::walk(h.world, who, to, [this] { e->bastuCountdown(); });
-    }
+    void walk(engine::Object& who, engine::Vec3 to) { ::walk(h.world, who, to, [this] { e->bastuCountdown(); }); }
     bool doorOpening() { return door->getComponent<engine::Animation>()->isPlaying("InnerdoorOpen"); }
 };
 }  // namespace

@@ -29,8 +29,7 @@ TEST(SceneCheck, ReportsMissingAndDoubledNamesTagsAndABlockedStart) {
     r.templates.push_back("NoSuchTemplate");
     auto problems = checkScene(h.world, r);
     auto mentions = [&](const std::string& what) {
-        return std::any_of(problems.begin(), problems.end(),
-                           [&](auto& p) { return p.find(what) != std::string::npos; });
+        return std::any_of(problems.begin(), problems.end(), [&](auto& p) { return p.find(what) != std::string::npos; });
     };
     EXPECT_TRUE(mentions("\"Main Camera\" must be unique but occurs 2 times"));
     EXPECT_TRUE(mentions("missing \"Teddy\""));

@@ -29,9 +29,7 @@ struct Sounds {
         return *o->addComponent<T>();
     }
     template <class T>
-    AudioSource& source(T& c) {
-        return *c.object().template getComponent<AudioSource>();
-    }
+    AudioSource& source(T& c) { return *c.object().template getComponent<AudioSource>(); }
 };
 
 }  // namespace
@@ -45,7 +43,7 @@ TEST(SoundBank, EachOperationPlaysItsClipOnceAtTheHolder) {
         ASSERT_TRUE(engine::writeField(bank, field, "clip:" + field, why)) << why;
     }
     const std::pair<const char*, const char*> cases[] = {
-        {"playerCaught", "PCaught"}, {"hukarSig", "hukaSig"},          {"CoffinUt", "OutCoffin"},
+        {"playerCaught", "PCaught"}, {"hukarSig", "hukaSig"},   {"CoffinUt", "OutCoffin"},
         {"CarOut", "outCar"},        {"playerLandSound", "landSound"}, {"loadedPickup", "pickUpLoaded"},
     };
     for (auto [operation, clip] : cases) {

@@ -25,19 +25,12 @@ public:
     const char* typeName() const override { return "TestButton"; }
     void update() override {
         switch (variant) {
-            case Variant::Ended:
-                actions += touchButton::touchesOn(*this, TouchPhase::Ended);
-                break;
-            case Variant::Began:
-                actions += touchButton::touchesOn(*this, TouchPhase::Began);
-                break;
+            case Variant::Ended: actions += touchButton::touchesOn(*this, TouchPhase::Ended); break;
+            case Variant::Began: actions += touchButton::touchesOn(*this, TouchPhase::Began); break;
             case Variant::PressedOffset:
-                actions +=
-                    touchButton::pressedOffsetFrame(*this, {buttonPressed, buttonsounds, 0.15f, clearSounds}, clicks);
+                actions += touchButton::pressedOffsetFrame(*this, {buttonPressed, buttonsounds, 0.15f, clearSounds}, clicks);
                 break;
-            case Variant::Hold:
-                actions += touchButton::holdFrame(*this, hold);
-                break;
+            case Variant::Hold: actions += touchButton::holdFrame(*this, hold); break;
         }
     }
 };
