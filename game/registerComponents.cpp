@@ -66,6 +66,14 @@
 #include "game/world/plattaflyttas.h"
 #include "game/world/teddyInVagga.h"
 #include "game/world/tryckplatta.h"
+// hands and hiding places
+#include "game/items/ActionButtons.h"
+#include "game/items/RandomPlaces.h"
+#include "game/items/pickUp.h"
+#include "game/items/teddyFalls.h"
+#include "game/player/HidingVolumes.h"
+#include "game/player/bedEyes.h"
+#include "game/player/bedTrigger.h"
 
 namespace game {
 
@@ -185,6 +193,23 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<NeedToGetOuttrigger>();
     r.add<TextInactivate>();
     r.add<teddyInVagga>();
+    // hands and hiding places
+    r.add<pickUp>();
+    r.add<teddyFalls>();
+    r.add<SeeObjects>();
+    r.add<dropObjects>();
+    r.add<placePlankaHole>();
+    r.add<shootArrowButton>();
+    r.add<shootGunButton>();
+    r.add<RandomKeyPlace>();
+    r.add<RandomDunkPlace>();
+    r.add<RandomKofotPlace>();
+    r.add<bedTrigger>();
+    r.add<bedEyes>();
+    r.add<bedEyes2>();
+    r.add<bedEyes3>();
+    r.add<hideTrigger>();
+    r.add<closePrisonDoorSimple>();
 }
 
 }  // namespace game

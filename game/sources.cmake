@@ -76,6 +76,13 @@ set(VEXMOR_GAME_SOURCES
   game/world/plattaflyttas.cpp
   game/world/teddyInVagga.cpp
   game/world/tryckplatta.cpp
+  # hands and hiding places
+  game/items/ActionButtons.cpp
+  game/items/pickUp.cpp
+  game/items/teddyFalls.cpp
+  game/player/HidingVolumes.cpp
+  game/player/bedEyes.cpp
+  game/player/bedTrigger.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

@@ -11,7 +11,9 @@
 #include "game/frame/Fade.h"
 #include "game/frame/Switch.h"
 #include "game/player/CameraFollowExample.h"
+#include "game/player/HideButtons.h"
 #include "game/player/LookControl.h"
+#include "game/player/bedEyes.h"
 #include "game/world/cameraSeeTrigger.h"
 #include "game/world/furnitureControlls.h"
 
@@ -49,6 +51,12 @@ void DayEndSequence::describe(engine::Fields& f) {
     f("bedButton1", bedButton1);
     f("bedButton2", bedButton2);
     f("bedButton3", bedButton3);
+    f("bedCam1Holder", bedCam1Holder);
+    f("bedCam2Holder", bedCam2Holder);
+    f("bedCam3Holder", bedCam3Holder);
+    f("bedCam1", bedCam1);
+    f("bedCam2", bedCam2);
+    f("bedCam3", bedCam3);
     f.method("beartrapDestroy", [this] { beartrapDestroy(); });
 }
 
@@ -146,4 +154,24 @@ void DayEndSequence::beginNextDay() {
 
 void DayEndSequence::fadeUpDownTeddyMusicPlayerCaught() {
     if (auto* music = engine::componentOn<fadeUpDownTeddyMusic>(teddyMusicHolder)) music->playerCaught = true;
+}
+
+void DayEndSequence::leaveBedHidingPlaces() {
+    struct BedPlace {
+        const engine::ObjectRef& holder;
+        const engine::ObjectRef& camera;
+        const engine::ObjectRef& button;
+        float yaw;
+    };
+    const BedPlace beds[] = {{bedCam1Holder, bedCam1, bedButton1, -90},
+                             {bedCam2Holder, bedCam2, bedButton2, 90},
+                             {bedCam3Holder, bedCam3, bedButton3, 270}};
+    for (const BedPlace& b : beds) {
+        if (auto* eyes = engine::componentOn<BedView>(b.camera)) eyes->lookAtVexmor = false;
+        // The bed view's look control is the one on its own camera object.
+        if (auto* look = engine::componentOn<CameraFollowExample>(b.camera)) look->setEnabled(true);
+        if (b.camera) b.camera->setLocalEulerAngles({0, b.yaw, 0});
+        setActive(b.holder, false);
+        leaveHidingPlace(b.button);
+    }
 }

@@ -35,6 +35,8 @@ public:
     engine::ObjectRef bastuSteamHolder;
     engine::ObjectRef cameraSee;  ///< the security camera's sight volume
     engine::ObjectRef bedButton1, bedButton2, bedButton3;
+    engine::ObjectRef bedCam1Holder, bedCam2Holder, bedCam3Holder;  ///< the under-bed views
+    engine::ObjectRef bedCam1, bedCam2, bedCam3;                    ///< their cameras
 
     void describe(engine::Fields& f) override;
 
@@ -64,4 +66,8 @@ protected:
     /// next morning, the closed house.
     void beginNextDay();
     void fadeUpDownTeddyMusicPlayerCaught();
+    /// Out from under every bed: the buttons back to outside, the views no
+    /// longer turned to her and free to look again, so the first press of
+    /// the next morning hides.
+    void leaveBedHidingPlaces();
 };

@@ -69,7 +69,7 @@ engine::Routine endDay::EndDay() {
     hideWalkingControls(0);
     setActive(brunnsvevButton, false);
     resetBloodScreen();
-    for (const engine::ObjectRef* b : {&bedButton1, &bedButton2, &bedButton3}) setActive(*b, false);
+    leaveBedHidingPlaces();
     restoreButtonHolders();
     setActive(bastuSteamHolder, false);
     for (const engine::ObjectRef* b : {&coffinButton1, &coffinButton2, &carButton}) leaveHidingPlace(*b);

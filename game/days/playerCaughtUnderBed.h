@@ -8,8 +8,6 @@ class playerCaughtUnderBed : public DayEndSequence {
 public:
     float fadeBlackSpeed2 = 1;
     engine::ObjectRef allBedButtons;
-    engine::ObjectRef bedCam1Holder, bedCam2Holder, bedCam3Holder;  ///< the under-bed views
-    engine::ObjectRef bedCam1, bedCam2, bedCam3;                    ///< their cameras
     engine::ObjectRef dropButton;
 
     const char* typeName() const override { return "playerCaughtUnderBed"; }
@@ -21,7 +19,6 @@ public:
 
 private:
     engine::Routine underBedSequence();
-    void leaveBedViews();
 
     engine::RoutineHandle m_running;
 };

@@ -1,5 +1,6 @@
 #include "game/world/KartongMakeSound.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/Tags.h"
 #include "game/world/FallenObject.h"
@@ -23,4 +24,21 @@ void KartongMakeSound::onTriggerEnter(engine::Collider& other) {
 engine::Routine KartongMakeSound::settle() {
     co_await engine::seconds(2);
     haveMakedSound = true;
+}
+
+void PlanksMakesSound::describe(engine::Fields& f) {
+    KartongMakeSound::describe(f);
+    f("objectResetPos", objectResetPos);
+}
+
+void PlanksMakesSound::created() {
+    KartongMakeSound::created();
+    if (engine::Object* point = world().find("ObjectResetPoint")) objectResetPos = point->ref();
+}
+
+void PlanksMakesSound::onTriggerEnter(engine::Collider& other) {
+    if (other.object().tag == "resetfloor")
+        fallenObject::putBack(ParentObject.get(), objectResetPos);
+    else
+        KartongMakeSound::onTriggerEnter(other);
 }

@@ -19,8 +19,14 @@ private:
     engine::Routine settle();
 };
 
-/// Planks behave as the boxes do.
+/// Planks behave as the boxes do, but one the player put down over a shaft
+/// is put back at the reset point, as every other item is.
 class PlanksMakesSound : public KartongMakeSound {
 public:
+    engine::ObjectRef objectResetPos;  ///< found by the name "ObjectResetPoint" at start-up
+
     const char* typeName() const override { return "PlanksMakesSound"; }
+    void describe(engine::Fields& f) override;
+    void created() override;
+    void onTriggerEnter(engine::Collider& other) override;
 };

@@ -17,9 +17,11 @@
 #include "game/days/startNewDay.h"
 #include "game/days/vexmorRestart.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/items/pickUp.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/HideButtons.h"
+#include "game/player/bedEyes.h"
 #include "tests/game/GameFixture.h"
 
 using engine::SettingsStore;
@@ -30,19 +32,7 @@ constexpr double kDayEnd = 8;         // a capture in the open until the house i
 constexpr double kUnderBedEnd = 7;    // the under-bed sequence until the house is reset
 constexpr double kNextMorning = 16;   // the reset until the next morning hands over again
 
-// Stand-ins for the parts of the house that are built elsewhere, counting
-// what the end of the day asks of them.
-class FakePickUp : public engine::Behaviour {
-public:
-    bool playerTaken = false, dropObject = false;
-    const char* typeName() const override { return "pickUp"; }
-    void describe(engine::Fields& f) override {
-        f("playerTaken", playerTaken);
-        f("dropObject", dropObject);
-    }
-};
-
-
+// A stand-in for the ad manager, counting what the end of the day asks of it.
 class FakeAdManager : public engine::Behaviour {
 public:
     int interstitials = 0;
@@ -52,11 +42,10 @@ public:
     }
 };
 
-
 // The house after its first morning, with the stand-ins in place.
 struct Day {
     House h;
-    FakePickUp& hands;
+    pickUp& hands;
     EnemyAIVexmor& brain;
     startNewDay& days;
 
@@ -106,21 +95,20 @@ private:
     }
     explicit Day(SettingsStore settings)
         : h((std::move(settings))),
-          hands(addTo<FakePickUp>("Player")),
+          hands(loaded().component<pickUp>("Player")),
           brain(h.component<EnemyAIVexmor>("VexmorParent")),
           days(h.component<startNewDay>("GameController")) {
         h.world.run(kFirstMorning);
     }
-    template <class T>
-    T& addTo(const char* path) {
-        if (h.world.activeScene().empty()) h.load();
-        return *h.world.findAny(path)->addComponent<T>();
+    House& loaded() {
+        h.load();
+        return h;
     }
 };
 
-void expectNear(engine::Vec3 got, engine::Vec3 want, const char* what) {
-    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-3) << what;
+void expectNear(engine::Vec3 got, engine::Vec3 want, const char* what, float across = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, across) << what;
+    EXPECT_NEAR(got.z, want.z, across) << what;
     EXPECT_NEAR(got.y, want.y, 0.1) << what;  // the capsule settles on the floor
 }
 
@@ -166,7 +154,8 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
         << "one capture sound for all the beats of the capture";
     EXPECT_EQ(d.h.world.count("LampaVR(Clone)"), 0) << "the house is tidied";
     ASSERT_NE(d.h.world.find("LampaVR"), nullptr);
-    expectNear(d.obj("LampaVR").position(), d.obj("FurnitureHomes/lampaVRPos").position(), "lamp back in place");
+    // Set down on its table, it may settle by a millimetre or so.
+    expectNear(d.obj("LampaVR").position(), d.obj("FurnitureHomes/lampaVRPos").position(), "lamp back in place", 5e-3f);
     EXPECT_FALSE(d.active("Player"));
     expectNear(d.obj("Player").position(), d.obj("Markers/PlayerStartPos").position(), "player in bed");
     expectNear(d.obj("VexmorParent").position(), d.obj("Markers/VexmorStartPos").position(), "enemy at her start");
@@ -272,6 +261,33 @@ TEST(EndOfDay, ThePlayerCanMoveAgainAfterACaptureInTheOpenAndUnderABed) {
         EXPECT_TRUE(d.h.component<CameraFollowExample>("Player").enabled()) << "he can look around";
         EXPECT_TRUE(walks(d));
     }
+}
+
+TEST(EndOfDay, ACaptureInTheOpenAlsoTakesHimOutFromUnderEveryBed) {
+    Day d;
+    d.hideUnderBed1();
+    auto& eyes = d.h.component<bedEyes>("House/Bedroom1/Bed1/UnderBed1/BedCam1");
+    auto& look = d.h.component<CameraFollowExample>("House/Bedroom1/Bed1/UnderBed1/BedCam1");
+    eyes.lookAtVexmor = true;
+    d.frame();
+    ASSERT_FALSE(look.enabled()) << "she found him: the view is locked on her";
+
+    engine::callMethod(d.h.component<endDay>("GameController"), "EndDay");
+    d.run(kDayEnd);
+    EXPECT_FALSE(d.h.component<bedButton>("HUD/AllBedButtons/BedButton1").PlayerHiding);
+    EXPECT_FALSE(eyes.lookAtVexmor);
+    EXPECT_TRUE(look.enabled()) << "he can look around under the bed again";
+    EXPECT_FALSE(d.active("House/Bedroom1/Bed1/UnderBed1"));
+
+    d.run(kNextMorning);
+    ASSERT_TRUE(d.active("HUD/AllBedButtons/BedButton1")) << "he wakes beside the first bed";
+    engine::ScreenRect r = d.h.component<engine::ScreenPicture>("HUD/AllBedButtons/BedButton1").screenRect(1280, 720);
+    d.h.rt.input().feedTouch(0, engine::TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2);
+    d.frame();
+    d.h.rt.input().feedTouch(0, engine::TouchPhase::Ended, r.x + r.w / 2, r.y + r.h / 2);
+    d.frame();
+    EXPECT_TRUE(d.h.component<bedButton>("HUD/AllBedButtons/BedButton1").PlayerHiding) << "the first press hides";
+    EXPECT_TRUE(d.active("House/Bedroom1/Bed1/UnderBed1"));
 }
 
 TEST(EndOfDay, TheFirstCaptureZoomsInAndLaterOnesDoNot) {
