@@ -74,6 +74,18 @@
 #include "game/player/HidingVolumes.h"
 #include "game/player/bedEyes.h"
 #include "game/player/bedTrigger.h"
+// doors and the door action
+#include "game/items/SeeDooropener.h"
+#include "game/items/pressOpenDoor.h"
+#include "game/player/gardeTrigger.h"
+#include "game/world/DoorKinds.h"
+#include "game/world/PlayerWindowController.h"
+#include "game/world/destroyCarDoor.h"
+#include "game/world/doorSlide.h"
+#include "game/world/openDoors.h"
+#include "game/world/openSecretDoorTrigger.h"
+#include "game/world/prisonDoorOpenClose.h"
+#include "game/world/sprintScript.h"
 
 namespace game {
 
@@ -210,6 +222,34 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<bedEyes3>();
     r.add<hideTrigger>();
     r.add<closePrisonDoorSimple>();
+    // doors and the door action
+    r.add<OpenCloseDoors>();
+    r.add<OpenCloseDoorVind>();
+    r.add<OpenCloseSmallDoors>();
+    r.add<openCloseBaklucka>();
+    r.add<openCloseMotorhuv>();
+    r.add<OpenCloseGarde1>();
+    r.add<OpenCloseKitchenDoor1>();
+    r.add<OpenCloseKitchenDoor2>();
+    r.add<OpenCloseKyl>();
+    r.add<OpenCloseLoda1>();
+    r.add<OpenCloseLoda2>();
+    r.add<openCloseVitrindoorL>();
+    r.add<openCloseVitrindoorR>();
+    r.add<openCloseVitrindoorVRL>();
+    r.add<openCloseVitrindoorVRR>();
+    r.add<prisonDoorOpenClose>();
+    r.add<sprintScript>();
+    r.add<doorSlide>();
+    r.add<PlayerWindowController>();
+    r.add<CanJumpIn>();
+    r.add<CanJumpOut>();
+    r.add<openSecretDoorTrigger>();
+    r.add<destroyCarDoor>();
+    r.add<openDoors>();
+    r.add<pressOpenDoor>();
+    r.add<SeeDooropener>();
+    r.add<gardeTrigger>();
 }
 
 }  // namespace game

@@ -83,6 +83,20 @@ set(VEXMOR_GAME_SOURCES
   game/player/HidingVolumes.cpp
   game/player/bedEyes.cpp
   game/player/bedTrigger.cpp
+  # doors and the door action
+  game/enemy/EnemyAIVexmorDoors.cpp
+  game/items/SeeDooropener.cpp
+  game/items/pressOpenDoor.cpp
+  game/player/gardeTrigger.cpp
+  game/world/Door.cpp
+  game/world/PlayerWindowController.cpp
+  game/world/destroyCarDoor.cpp
+  game/world/doorSlide.cpp
+  game/world/openDoors.cpp
+  game/world/openDoorsSauna.cpp
+  game/world/openSecretDoorTrigger.cpp
+  game/world/prisonDoorOpenClose.cpp
+  game/world/sprintScript.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

@@ -9,6 +9,8 @@ void NavMeshObstacle::describe(Fields& f) {
     f("size", size);
     f("center", center);
     f("carving", carving);
+    f("carveOnlyStationary", carveOnlyStationary);
+    f("carvingTimeToStationary", carvingTimeToStationary);
 }
 
 // The cut itself is made and lifted by the system's next step, which also

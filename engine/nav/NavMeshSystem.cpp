@@ -201,7 +201,7 @@ bool NavMeshSystem::build(World& world) {
     }
     if (m_detour) {
         m_report.layers = m_detour->layers;
-        syncObstacles();
+        syncObstacles(-1);
         syncAgents();
     }
     m_report.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -367,7 +367,7 @@ bool cutMoved(const float a[7], const float b[7]) {
 
 }  // namespace
 
-void NavMeshSystem::syncObstacles() {
+void NavMeshSystem::syncObstacles(float step) {
     if (!m_detour) return;
     dtTileCache& tc = *m_detour->tileCache;
     int requests = 0;
@@ -385,6 +385,18 @@ void NavMeshSystem::syncObstacles() {
         bool want = ob->carving && ob->activeAndEnabled() && !ob->object().destroyed();
         float cut[7] = {};
         if (want) obstacleCut(*ob, m_builtSettings, cut);
+        if (want && ob->carveOnlyStationary) {
+            if (step < 0) {
+                ob->m_stillFor = ob->carvingTimeToStationary;
+            } else if (cutMoved(cut, ob->m_seen)) {
+                ob->m_stillFor = 0;
+            } else {
+                ob->m_stillFor += step;
+            }
+            std::copy(cut, cut + 7, ob->m_seen);
+            // A moving box keeps no cut; its old one would block where it no longer is.
+            if (ob->m_stillFor < ob->carvingTimeToStationary) want = false;
+        }
         if (ob->m_ref && (!want || cutMoved(cut, ob->m_cut))) {
             if (dtStatusFailed(tc.removeObstacle(ob->m_ref))) continue;  // request queue full: next step
             ob->m_ref = 0;
@@ -558,7 +570,7 @@ void NavMeshSystem::moveAgents(float step) {
 
 void NavMeshSystem::fixedStep(World&, float step) {
     if (!m_detour) return;
-    syncObstacles();
+    syncObstacles(step);
     syncAgents();
     moveAgents(step);
 }

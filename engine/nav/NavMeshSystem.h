@@ -105,7 +105,9 @@ public:
 private:
     struct Detour;
     bool loadTiles(const NavTileSet& tiles);
-    void syncObstacles();
+    /// `step` is the time since the last sync; a negative one (a fresh build)
+    /// counts every box as standing still.
+    void syncObstacles(float step);
     void flushTileCache();
     void syncAgents();
     void place(NavMeshAgent& agent);

@@ -61,8 +61,6 @@ void EnemyAIVexmor::describe(engine::Fields& f) {
 }
 
 namespace {
-constexpr float kPatrolSpeed = 1.2f;
-constexpr float kPatrolPlayback = 0.9f;
 // The ground probe starts inside her own body, which lies on layer 10.
 constexpr std::uint32_t kGroundProbeMask = ~(1u << 10);
 
@@ -172,6 +170,7 @@ void EnemyAIVexmor::patrolAndSearch(float dt) {
     chaseStart();
     loseThePlayer(dt);
     search(dt);
+    doorProbe(dt);
     groundProbe();
 }
 

@@ -127,6 +127,11 @@ public:
     void bastuCountdown();
 
 private:
+    static constexpr float kPatrolSpeed = 1.2f;
+    static constexpr float kPatrolPlayback = 0.9f;
+
+    engine::ObjectRef m_doorAt;  // the door she is waiting at
+
     bool atRest() const;
     bool moving() const { return !atRest(); }
     void crossFade(const char* clip);
@@ -137,6 +142,11 @@ private:
     void lookAt(engine::Vec3 point);         ///< at once
     engine::ObjectRef waypoint(int k) const;
     void drawWaypoint();
+    // At doors.
+    void stopAtDoor();
+    void resumeWalking(bool playbackOnlyWhenMoving = false);
+    void leaveDoor();
+    void giveUpAtDoor(bool innerDoor);
 
     // The per-step sequence, in its order.
     void teddyAlarm(float dt);
@@ -149,6 +159,7 @@ private:
     void chaseStart();
     void loseThePlayer(float dt);
     void search(float dt);
+    void doorProbe(float dt);
     void groundProbe();
     void captureTest();
     void inspectHidingPlace(float dt);

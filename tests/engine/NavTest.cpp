@@ -278,6 +278,26 @@ TEST(NavMeshObstacle, CarvingSwitchedOnAfterTheBuildBlocksWithinTwoSteps) {
     EXPECT_FALSE(c.open());
 }
 
+TEST(NavMeshObstacle, AStationaryOnlyBoxCutsOnceItHasStoodStillAndNotWhileItMoves) {
+    Corridor c;
+    c.obstacle->carveOnlyStationary = true;
+    c.door->setPosition({0, 1.1f, 6});
+    ASSERT_TRUE(c.w.nav.build(c.w.world));
+    // Swings across the corridor a little each step, then stands there.
+    for (int i = 10; i >= 0; --i) {
+        c.door->setPosition({0, 1.1f, 0.6f * static_cast<float>(i)});
+        c.w.steps(1);
+        EXPECT_TRUE(c.open()) << "no cut while it moves, " << i;
+    }
+    c.w.steps(20);  // 0.4 s
+    EXPECT_TRUE(c.open());
+    c.w.steps(10);
+    EXPECT_FALSE(c.open()) << "cut half a second after it stopped";
+    c.door->setPosition({0, 1.1f, 0.3f});
+    c.w.steps(1);
+    EXPECT_TRUE(c.open()) << "the old cut goes as soon as it moves again";
+}
+
 TEST(NavMeshObstacle, TurnedBoxCutsAlongItsOwnAxis) {
     TempDir cache;
     NavWorld w(cache.path);

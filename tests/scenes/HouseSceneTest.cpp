@@ -309,15 +309,13 @@ TEST(HouseScene, TheDoorsThatLockAreNotTheOnlyWayOutOfTheFirstBedroom) {
     LoadedHouse h;
     for (const char* door : {"House/Bedroom1/DoorRoom1", "House/Bedroom1/DoorRoom2"})
         h.object(door).getComponent<engine::NavMeshObstacle>()->carving = true;
-    h.world.frame(engine::World::kHeadlessFrame);
-    h.world.frame(engine::World::kHeadlessFrame);
+    h.world.run(0.6);  // a door's cut follows once it has stood still half a second
     Vec3 bed = h.object("Nav3").position();
     for (const char* beyond : {"Nav1", "Nav6", "Nav16"})
         EXPECT_TRUE(h.nav().pathLength(bed, h.object(beyond).position()).has_value()) << beyond;
     // With the third door shut as well the room is closed.
     h.object("House/Bedroom1/DoorLaundry").getComponent<engine::NavMeshObstacle>()->carving = true;
-    h.world.frame(engine::World::kHeadlessFrame);
-    h.world.frame(engine::World::kHeadlessFrame);
+    h.world.run(0.6);
     EXPECT_FALSE(h.nav().pathLength(bed, h.object("Nav1").position()).has_value());
 }
 
