@@ -86,6 +86,12 @@
 #include "game/world/openSecretDoorTrigger.h"
 #include "game/world/prisonDoorOpenClose.h"
 #include "game/world/sprintScript.h"
+// weapons, screw plates, plank hole, well
+#include "game/items/ShootArrow.h"
+#include "game/items/shootGun.h"
+#include "game/world/placePlanka.h"
+#include "game/world/playerVevar.h"
+#include "game/world/skruvplatta.h"
 
 namespace game {
 
@@ -205,6 +211,20 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<NeedToGetOuttrigger>();
     r.add<TextInactivate>();
     r.add<teddyInVagga>();
+    // weapons, screw plates, plank hole, well
+    r.add<skruvplatta>();
+    r.add<skruvplattaOutside>();
+    r.add<placePlanka>();
+    r.add<plankaHitSpot>();
+    r.add<vevaBrunnsVev>();
+    r.add<playerVevar>();
+    r.add<vevarBrunnLjud>();
+    r.add<stopRopeTrigger>();
+    r.add<ShootArrow>();
+    r.add<arrowHit>();
+    r.add<shootGun>();
+    r.add<DeliverShotgunParts>();
+    r.add<rivNerTavla>();
     // hands and hiding places
     r.add<pickUp>();
     r.add<teddyFalls>();

@@ -76,6 +76,12 @@ set(VEXMOR_GAME_SOURCES
   game/world/plattaflyttas.cpp
   game/world/teddyInVagga.cpp
   game/world/tryckplatta.cpp
+  # weapons, screw plates, plank hole, well
+  game/items/ShootArrow.cpp
+  game/items/shootGun.cpp
+  game/world/placePlanka.cpp
+  game/world/playerVevar.cpp
+  game/world/skruvplatta.cpp
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp

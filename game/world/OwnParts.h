@@ -8,9 +8,14 @@
 /// What the small machines and scares do with their own object's parts.
 namespace ownParts {
 
-/// The object's physics body stops being held still and falls.
+/// The physics body the object moves with (its own, else its nearest
+/// parent's) stops being held still and falls.
 inline void letFall(engine::Object& o) {
-    if (auto* body = o.getComponent<engine::Rigidbody>()) body->isKinematic = false;
+    for (engine::Object* p = &o; p; p = p->parent())
+        if (auto* body = p->getComponent<engine::Rigidbody>()) {
+            body->isKinematic = false;
+            return;
+        }
 }
 
 /// Plays a clip once on the component's own audio source; an empty clip or a
