@@ -41,8 +41,9 @@ void shootGun::update() {
     setActive(shootButton, false);
     if (auto* hands = engine::componentOn<pickUp>(ammoCheckHolder)) hands->oldShotgunLoaded = false;
     if (auto* bank = engine::componentOn<soundEffects>(soundHolder)) bank->play("GunShoot");
-    if (engine::Object* at = noiceDP.get()) world().instantiate(vexmorHearSound, at->position(), at->rotation());
+    // The shot first: the noise's copy would otherwise stand in its way.
     hitWhatIsAhead();
+    if (engine::Object* at = noiceDP.get()) world().instantiate(vexmorHearSound, at->position(), at->rotation());
 }
 
 void shootGun::hitWhatIsAhead() {

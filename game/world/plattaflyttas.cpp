@@ -11,6 +11,7 @@ namespace {
 constexpr float kStep = 0.5f;   // one cell, in the board's own units
 constexpr float kTapReach = 8;  // units from the camera
 constexpr const char* kTileTag = "platta";
+constexpr int kGlideFrames = 5;
 
 struct Direction {
     bool plattaflyttas::*free;
@@ -38,11 +39,20 @@ void plattaflyttas::MovePlatta() {
         if (!(this->*d.free)) continue;
         const engine::Vec3 target = self.localPosition + d.step;
         if (cellTaken(target)) continue;
-        self.localPosition = target;
-        m_settling = true;
+        m_target = target;
+        m_settling = m_gliding = true;
+        startRoutine(glide(self.localPosition));
         if (!flyttaPlatta.empty()) world().audio().playAtPoint(flyttaPlatta, self.position(), 1);
         return;
     }
+}
+
+engine::Routine plattaflyttas::glide(engine::Vec3 from) {
+    for (int i = 1; i <= kGlideFrames; ++i) {
+        object().localPosition = from + (m_target - from) * (static_cast<float>(i) / kGlideFrames);
+        co_await engine::nextFrame();
+    }
+    m_gliding = false;
 }
 
 // Two taps before the side volumes have caught up could otherwise slide two
@@ -50,10 +60,11 @@ void plattaflyttas::MovePlatta() {
 bool plattaflyttas::cellTaken(engine::Vec3 localTarget) const {
     engine::Object* board = object().parent();
     if (!board) return false;
-    for (engine::Object* other : board->children())
-        if (other != &object() && other->active() && other->getComponent<plattaflyttas>() &&
-            engine::distance(other->localPosition, localTarget) < kStep / 2)
+    for (engine::Object* other : board->children()) {
+        auto* tile = other->getComponent<plattaflyttas>();
+        if (tile && tile != this && other->active() && engine::distance(tile->cell(), localTarget) < kStep / 2)
             return true;
+    }
     return false;
 }
 

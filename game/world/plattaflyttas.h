@@ -5,6 +5,8 @@
 
 /// A tile of the sliding board. It slides half a unit of its board into the
 /// first free neighbouring cell, trying up, left, down and right in turn.
+/// The slide takes a few frames, so that the side volumes see it leave
+/// (a jump of a whole cell would count as a teleport and report no exit).
 class plattaflyttas : public engine::Behaviour {
 public:
     bool Upp = false, H = false, Ner = false, V = false;  ///< that side is free; the scene gives the start
@@ -12,15 +14,22 @@ public:
 
     const char* typeName() const override { return "plattaflyttas"; }
     void describe(engine::Fields& f) override;
-    void fixedUpdate() override { m_settling = false; }
+    void fixedUpdate() override {
+        if (!m_gliding) m_settling = false;
+    }
 
     void MovePlatta();
+    /// The cell it stands in, or slides to.
+    engine::Vec3 cell() const { return m_gliding ? m_target : object().localPosition; }
 
 private:
     bool cellTaken(engine::Vec3 localTarget) const;
-    // Moved since the last physics step: its side volumes have not yet told
-    // it what is free around its new cell.
+    engine::Routine glide(engine::Vec3 from);
+    // Moving, or moved since the last physics step: its side volumes have not
+    // yet told it what is free around its new cell.
     bool m_settling = false;
+    bool m_gliding = false;
+    engine::Vec3 m_target;
 };
 
 /// A volume on one side of a tile: another tile in it blocks that side.

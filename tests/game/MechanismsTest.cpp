@@ -66,6 +66,7 @@ TEST(SlidingTiles, ATileTakesTheFirstFreeSideInItsOrderOnlyOneStepAndSoundsOnlyW
         tile->flyttaPlatta = "slide";
         tile->Upp = c.upp, tile->H = c.h, tile->Ner = c.ner, tile->V = c.v;
         tile->MovePlatta();
+        room.run(0.2);  // it slides over a few frames
         EXPECT_EQ(t.localPosition, c.moved);
         EXPECT_EQ(room.played("slide"), c.moved == Vec3{} ? 0 : 1);
     }
@@ -82,7 +83,7 @@ TEST(SlidingTiles, TheSideVolumesBlockTheSidesNextToOtherTilesAndFreeThemWhenThe
     EXPECT_FALSE(east.H);
     east.V = true;
     east.MovePlatta();
-    room.run(0.1);
+    room.run(0.2);
     EXPECT_EQ(Board::cell(east), (Vec3{1, 0, 0}));
     EXPECT_TRUE(west.V) << "the tile it had beside it left";
     EXPECT_TRUE(east.H);
@@ -99,11 +100,10 @@ TEST(SlidingTiles, TapsFasterThanThePhysicsNeverPutTwoTilesInOneCell) {
     south.Ner = true;
     west.MovePlatta();  // both in one frame, before any physics step
     south.MovePlatta();
+    west.MovePlatta();  // again before its side volumes have seen where it went
+    room.run(0.2);
     EXPECT_EQ(Board::cell(west), (Vec3{0.5f, 0, 0.5f}));
     EXPECT_EQ(Board::cell(south), (Vec3{0.5f, 0, 0})) << "its side flag was stale: the cell is taken";
-    west.MovePlatta();  // again before its side volumes have seen where it went
-    EXPECT_EQ(Board::cell(west), (Vec3{0.5f, 0, 0.5f}));
-    room.run(0.1);
     EXPECT_FALSE(south.Ner) << "once the volumes have caught up the flag says so too";
 }
 
@@ -122,7 +122,7 @@ TEST(SlidingTiles, ATapThatBeginsOnATileWithinEightUnitsSlidesIt) {
         const Vec3 p = engine::worldToViewportPoint(*eye.getComponent<engine::Camera>(), tile.object().position(),
                                                     in.screenWidth, in.screenHeight);
         in.feedTouch(0, engine::TouchPhase::Began, p.x * in.screenWidth, p.y * in.screenHeight);
-        room.world.frame(engine::World::kHeadlessFrame);
+        room.run(0.2);
         EXPECT_EQ(Board::cell(tile).z, away < 8 ? 0.5f : 0.0f);
     }
 }
