@@ -125,7 +125,7 @@ TEST(HouseMechanisms, TheTilesSlideToTheirSolutionAndUncoverTheShotgunPart) {
 
 TEST(HouseMechanisms, TheGuillotineCutsTheMelonAndItsLeverCanBeUsedAgain) {
     HouseMorning t;
-    auto& g = t.object("House/Storage/Giljotin/GiljotinTrigger").getComponent<giljotinTrigger>()[0];
+    auto& g = *t.object("House/Storage/Giljotin/GiljotinTrigger").getComponent<giljotinTrigger>();
     t.object("House/Storage/Giljotin/MelonInPlace").setActive(true);  // as laying the melon does
     g.meloninPlace = true;
     auto& clips = *t.object("House/Storage/Giljotin").getComponent<engine::Animation>();
@@ -140,9 +140,7 @@ TEST(HouseMechanisms, TheGuillotineCutsTheMelonAndItsLeverCanBeUsedAgain) {
     t.w.run(2);
     EXPECT_EQ(lever.tag, "giljotinspak");
     t.e->vexmorHearObject = false;
-    clips.play("giljotinReset");
-    t.w.run(2.1);
-    clips.play("giljotinOn");
+    clips.play("giljotinOn");  // the lever pulled again, as the door action does
     t.w.run(0.6);
     EXPECT_TRUE(t.e->vexmorHearObject) << "a second cut, heard again";
     EXPECT_EQ(lever.tag, "Untagged");
