@@ -51,19 +51,19 @@
 // scares
 #include "game/world/FallenBody.h"
 #include "game/world/InvinsibleObj.h"
-#include "game/world/TriggerBats.h"
+#include "game/world/Bats.h"
 #include "game/world/WaterMovement.h"
 #include "game/world/carbumberTrigger.h"
 #include "game/world/disableKinematic.h"
 #include "game/world/manikinMove.h"
-#include "game/world/quennithAppear.h"
+#include "game/world/Apparition.h"
 // mechanisms
-#include "game/world/TextInactivate.h"
+#include "game/world/FloatingMessage.h"
 #include "game/world/bomDestroyTrigger.h"
 #include "game/world/camLampBlink.h"
 #include "game/world/giljotinTrigger.h"
 #include "game/world/moveTunnellock.h"
-#include "game/world/plattaflyttas.h"
+#include "game/world/SlidingTiles.h"
 #include "game/world/teddyInVagga.h"
 #include "game/world/tryckplatta.h"
 // hands and hiding places
@@ -87,11 +87,12 @@
 #include "game/world/prisonDoorOpenClose.h"
 #include "game/world/sprintScript.h"
 // weapons, screw plates, plank hole, well
-#include "game/items/ShootArrow.h"
-#include "game/items/shootGun.h"
-#include "game/world/placePlanka.h"
-#include "game/world/playerVevar.h"
-#include "game/world/skruvplatta.h"
+#include "game/items/Crossbow.h"
+#include "game/items/Shotgun.h"
+#include "game/items/rivNerTavla.h"
+#include "game/world/PlankHole.h"
+#include "game/world/Well.h"
+#include "game/world/ScrewPlates.h"
 
 namespace game {
 

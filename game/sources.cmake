@@ -61,27 +61,28 @@ set(VEXMOR_GAME_SOURCES
   # scares
   game/world/FallenBody.cpp
   game/world/InvinsibleObj.cpp
-  game/world/TriggerBats.cpp
+  game/world/Bats.cpp
   game/world/WaterMovement.cpp
   game/world/carbumberTrigger.cpp
   game/world/disableKinematic.cpp
   game/world/manikinMove.cpp
-  game/world/quennithAppear.cpp
+  game/world/Apparition.cpp
   # mechanisms
-  game/world/TextInactivate.cpp
+  game/world/FloatingMessage.cpp
   game/world/bomDestroyTrigger.cpp
   game/world/camLampBlink.cpp
   game/world/giljotinTrigger.cpp
   game/world/moveTunnellock.cpp
-  game/world/plattaflyttas.cpp
+  game/world/SlidingTiles.cpp
   game/world/teddyInVagga.cpp
   game/world/tryckplatta.cpp
   # weapons, screw plates, plank hole, well
-  game/items/ShootArrow.cpp
-  game/items/shootGun.cpp
-  game/world/placePlanka.cpp
-  game/world/playerVevar.cpp
-  game/world/skruvplatta.cpp
+  game/items/Crossbow.cpp
+  game/items/Shotgun.cpp
+  game/items/rivNerTavla.cpp
+  game/world/PlankHole.cpp
+  game/world/Well.cpp
+  game/world/ScrewPlates.cpp
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp

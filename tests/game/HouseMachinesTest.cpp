@@ -17,9 +17,9 @@
 #include "game/days/startNewDay.h"
 #include "game/items/pickUp.h"
 #include "game/player/CameraFollowExample.h"
+#include "game/world/SlidingTiles.h"
+#include "game/world/Well.h"
 #include "game/world/giljotinTrigger.h"
-#include "game/world/plattaflyttas.h"
-#include "game/world/playerVevar.h"
 #include "tests/game/AfterFirstMorning.h"
 #include "tests/game/Walk.h"
 

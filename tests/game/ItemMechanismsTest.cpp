@@ -9,9 +9,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/frame/ByTypeName.h"
 #include "game/items/pickUp.h"
-#include "game/world/placePlanka.h"
-#include "game/world/playerVevar.h"
-#include "game/world/skruvplatta.h"
+#include "game/world/PlankHole.h"
+#include "game/world/ScrewPlates.h"
+#include "game/world/Well.h"
 #include "tests/game/MachineRoom.h"
 
 using engine::Vec3;

@@ -6,14 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "game/world/Apparition.h"
+#include "game/world/Bats.h"
 #include "game/world/FallenBody.h"
 #include "game/world/InvinsibleObj.h"
-#include "game/world/TriggerBats.h"
 #include "game/world/WaterMovement.h"
 #include "game/world/carbumberTrigger.h"
 #include "game/world/disableKinematic.h"
 #include "game/world/manikinMove.h"
-#include "game/world/quennithAppear.h"
 #include "tests/game/MachineRoom.h"
 
 using engine::Vec3;

@@ -6,9 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemy/BearTrap.h"
-#include "game/items/ShootArrow.h"
+#include "game/items/Crossbow.h"
+#include "game/items/Shotgun.h"
 #include "game/items/pickUp.h"
-#include "game/items/shootGun.h"
+#include "game/items/rivNerTavla.h"
 #include "tests/game/MachineRoom.h"
 
 using engine::Vec3;

@@ -1,4 +1,4 @@
-#include "game/world/playerVevar.h"
+#include "game/world/Well.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"

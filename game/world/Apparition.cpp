@@ -1,4 +1,4 @@
-#include "game/world/quennithAppear.h"
+#include "game/world/Apparition.h"
 
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"

@@ -1,4 +1,4 @@
-#include "game/world/skruvplatta.h"
+#include "game/world/ScrewPlates.h"
 
 #include <algorithm>
 

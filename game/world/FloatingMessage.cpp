@@ -1,4 +1,4 @@
-#include "game/world/TextInactivate.h"
+#include "game/world/FloatingMessage.h"
 
 #include "engine/core/World.h"
 #include "game/frame/Tags.h"

@@ -1,4 +1,4 @@
-#include "game/world/placePlanka.h"
+#include "game/world/PlankHole.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

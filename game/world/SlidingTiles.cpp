@@ -1,4 +1,4 @@
-#include "game/world/plattaflyttas.h"
+#include "game/world/SlidingTiles.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"

@@ -45,10 +45,3 @@ public:
     void describe(engine::Fields& f) override;
     void onTriggerStay(engine::Collider& other) override;
 };
-
-/// A picture on the wall that an arrow or the player knocks down.
-class rivNerTavla : public engine::Behaviour {
-public:
-    const char* typeName() const override { return "rivNerTavla"; }
-    void onTriggerEnter(engine::Collider& other) override;
-};

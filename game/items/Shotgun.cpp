@@ -1,4 +1,4 @@
-#include "game/items/shootGun.h"
+#include "game/items/Shotgun.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
@@ -105,8 +105,4 @@ void DeliverShotgunParts::onTriggerStay(engine::Collider& other) {
             for (const Part& q : parts) setActive(q.table, false);
         }
     }
-}
-
-void rivNerTavla::onTriggerEnter(engine::Collider& other) {
-    if (isPlayer(other) || other.object().tag == "arrow") ownParts::letFall(object());
 }

@@ -1,4 +1,4 @@
-#include "game/world/TriggerBats.h"
+#include "game/world/Bats.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

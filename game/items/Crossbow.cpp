@@ -1,4 +1,4 @@
-#include "game/items/ShootArrow.h"
+#include "game/items/Crossbow.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
