@@ -3,6 +3,8 @@
 // lamp, the floating message and the cradle.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/days/endDay.h"
 #include "game/days/startNewDay.h"
 #include "game/enemy/NoiseMarker.h"
 #include "game/frame/ByTypeName.h"
@@ -401,13 +404,44 @@ TEST(Cradle, LayingTheTeddyLetsHerKnockOutFinishBeforeSheIsSentBack) {
     c.e.hitByArrow = true;
     c.e.startRoutine(c.e.vexmorHitByArrow());  // her fall takes 3 s before the body lies there
     c.room.run(1);
-    c.layTeddy();
     const Vec3 where = c.her.position();
+    c.layTeddy();
     c.room.run(1);
     EXPECT_EQ(c.her.position(), where) << "she waits where she fell";
     c.room.run(1.5);
     EXPECT_EQ(c.room.world.count("VexmorRagdoll(Clone)"), 1) << "the knock-out was not cut short";
     EXPECT_NEAR(distance(c.her.position(), c.room.object("VexmorStartPos").position()), 0, 0.01f);
+}
+
+TEST(Cradle, SheIsSentBackOnlyOnceAnInspectionOrAnEndOfTheDayIsOver) {
+    struct Case {
+        const char* what;
+        std::function<void(Cradle&, bool)> running;
+    };
+    const Case cases[] = {
+        {"she inspects the bed he hides under", [](Cradle& c, bool on) { c.e.vexmorLookUnderBed = on; }},
+        {"the end of the day runs",
+         [](Cradle& c, bool on) {
+             auto* end = c.room.object("GameController").getComponent<endDay>();
+             if (!end) {
+                 end = c.room.object("GameController").addComponent<endDay>();
+                 end->setEnabled(false);
+             }
+             end->enDayStart = on;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Cradle c;
+        k.running(c, true);
+        const Vec3 where = c.her.position();
+        c.layTeddy();
+        c.room.run(2);
+        EXPECT_EQ(c.her.position(), where);
+        k.running(c, false);
+        c.room.run(0.1);
+        EXPECT_NEAR(distance(c.her.position(), c.room.object("VexmorStartPos").position()), 0, 0.01f);
+    }
 }
 
 TEST(Cradle, WithoutTheTeddyCopyTheFadeWaitsAndNothingBreaks) {
