@@ -36,6 +36,8 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         // Hearing: the noise marker, and where lost items are put back.
         r.templates.push_back("TempNavObjects");
         r.uniqueNames.push_back("ObjectResetPoint");
+        // The weapons: the flying arrow, the arrow it leaves, the shot's noise.
+        for (const char* templ : {"FlyingArrow", "Arrow", "GunNoise"}) r.templates.push_back(templ);
     }
     return r;
 }
