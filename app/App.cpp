@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/ScriptDriver.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/AppControl.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/gl/DevOverlay.h"
 #include "engine/render/gl/GlRender.h"
 #include "game/registerComponents.h"
@@ -52,8 +55,10 @@ int playHeadless(engine::Runtime& runtime, const std::string& scene) {
     std::fprintf(stderr, "vexmor: running headless (Ctrl-C quits)\n");
     std::string lastDay;
     auto next = Clock::now();
+    auto* app = world.system<engine::AppControl>();
     for (;;) {
         world.frame(engine::World::kHeadlessFrame);
+        if (app && app->quitRequested()) return 0;
         engine::Object* controller = world.find("GameController");
         engine::Behaviour* days = controller ? controller->getComponent("startNewDay") : nullptr;
         if (auto day = days ? engine::readField(*days, "daysCounter") : std::nullopt; day && *day != lastDay) {
@@ -86,6 +91,8 @@ int playWindow(engine::Runtime& runtime, engine::GlRender& gl, engine::SdlInput&
         }
     } detach{gl, input};
     world.loadSceneNow(scene);
+    auto* app = world.system<engine::AppControl>();
+    if (auto* browser = world.system<engine::Browser>()) browser->launcher = engine::Browser::openWithSystem;
     // A stall (a dragged window, a slow disk) must not make the house jump ahead.
     constexpr float kLongestFrame = 0.1f;
     // Without vsync the loop would spin; this caps it near a fast display's rate.
@@ -94,10 +101,11 @@ int playWindow(engine::Runtime& runtime, engine::GlRender& gl, engine::SdlInput&
     for (;;) {
         auto start = Clock::now();
         input.pump(world);
-        if (input.quitRequested()) return 0;
+        if (input.quitRequested()) return 0;  // the store has written every change already
         float dt = std::min(std::chrono::duration<float>(start - last).count(), kLongestFrame);
         last = start;
         world.frame(dt);
+        if (app && app->quitRequested()) return 0;
         std::this_thread::sleep_until(start + kShortestFrame);
     }
 }
@@ -158,6 +166,13 @@ bool keyTaps(const std::vector<std::string>& mappings, std::vector<engine::SdlIn
     return true;
 }
 
+// The option wins over the environment; neither means nothing is fetched.
+std::string remoteAddress(const AppOptions& o) {
+    if (!o.remoteSettings.empty()) return o.remoteSettings;
+    const char* env = std::getenv("VEXMOR_REMOTE_SETTINGS");
+    return env ? env : "";
+}
+
 }  // namespace
 
 namespace {
@@ -189,6 +204,7 @@ int runApp(const AppOptions& o) {
     engine::Runtime::Options options;
     options.seed = o.seed.value_or(playing ? clockSeed() : 1);
     options.registerComponents = game::registerComponents;
+    options.remoteSettings.address = remoteAddress(o);
     engine::GlRender* gl = nullptr;
     if (!o.headless) {
         engine::GlRender::Options window;
@@ -217,6 +233,8 @@ int runApp(const AppOptions& o) {
     }
     engine::Runtime runtime(engine::SettingsStore::open(dataDir), std::move(options));
     if (auto* al = dynamic_cast<engine::OpenAlAudio*>(&runtime.audio())) al->setWorld(&runtime.world());
+    if (auto* app = runtime.world().system<engine::AppControl>())
+        app->echo = std::getenv("VEXMOR_DEBUG_LOG") != nullptr;
     if (gl) {
         runtime.input().screenWidth = gl->windowWidth();
         runtime.input().screenHeight = gl->windowHeight();
@@ -225,14 +243,15 @@ int runApp(const AppOptions& o) {
         runtime.world().setScenesDirectory(o.scenesDir.empty() ? std::filesystem::path(VEXMOR_SOURCE_DIR) / "scenes"
                                                                : o.scenesDir);
         if (!o.script.empty()) return runScript(runtime, o.script);
-        if (!gl) return playHeadless(runtime, o.scene);
-        if (o.benchFrames > 0) return bench(runtime, *gl, o.scene, o.benchFrames);
+        const std::string house = o.scene.empty() ? "Scene" : o.scene;
+        if (!gl) return playHeadless(runtime, house);
+        if (o.benchFrames > 0) return bench(runtime, *gl, house, o.benchFrames);
         engine::SdlInput input(runtime.input());
         if (!input.setKeyTaps(taps, error)) {
             std::fprintf(stderr, "vexmor: %s\n", error.c_str());
             return 2;
         }
-        return playWindow(runtime, *gl, input, o.scene);
+        return playWindow(runtime, *gl, input, o.scene.empty() ? "1Menu" : o.scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "vexmor: %s\n", e.what());
         return 2;

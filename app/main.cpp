@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random draws (default: 1 for scripts, the clock for play)");
     cli.add_option("--data", o.dataDir, "Directory of the settings store (default: $XDG_DATA_HOME/vexmor)");
     cli.add_option("--scenes", o.scenesDir, "Directory of the scene files");
-    cli.add_option("--scene", o.scene, "Scene to start in");
+    cli.add_option("--scene", o.scene,
+                   "Scene to start in (default: 1Menu in a window; Scene, the house, headless and for --bench-frames)");
     cli.add_option("--check", o.check, "Check a scene: required names and tags, waypoints, the player's start; then exit");
     cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole screen");
     cli.add_option("--width", o.width, "Window width (default 1280)")->check(CLI::Range(1, 16384));
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     cli.add_option("--key", o.keyTaps, "KEY=PICTURE[,PICTURE...]: the key presses the first shown of those on-screen buttons (repeatable; KEY= unmaps it)");
     cli.add_option("--bench-frames", o.benchFrames, "Play the first morning unseen, then time N drawn frames and exit")
         ->check(CLI::Range(1, 1000000));
+    cli.add_option("--remote-settings", o.remoteSettings,
+                   "http(s) address of the remote-settings service (default: $VEXMOR_REMOTE_SETTINGS; none: nothing is fetched)");
     CLI11_PARSE(cli, argc, argv);
     if (*seedOption) o.seed = seed;
     return runApp(o);

@@ -16,6 +16,10 @@ set(VEXMOR_ENGINE_SOURCES
   engine/core/World.cpp
   engine/input/Input.cpp
   engine/input/TouchKit.cpp
+  engine/platform/AdMediation.cpp
+  engine/platform/AppControl.cpp
+  engine/platform/Browser.cpp
+  engine/platform/RemoteSettings.cpp
   engine/platform/SettingsStore.cpp
   engine/render/NullRender.cpp
   engine/ui/DropDown.cpp

@@ -66,6 +66,26 @@
 #include "game/world/SlidingTiles.h"
 #include "game/world/teddyInVagga.h"
 #include "game/world/tryckplatta.h"
+// crouch and crawl, traps and falls
+#include "game/menus/clickBeartrapMenu.h"
+#include "game/player/BearTrapRelease.h"
+#include "game/player/CrawlPassages.h"
+#include "game/player/Falls.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerFallingSound.h"
+#include "game/player/playerInBeartrap.h"
+// the front door: menus, options, consent and ads
+#include "game/ads/AdMAnagerRemote.h"
+#include "game/menus/Consent.h"
+#include "game/menus/DifficultyOptions.h"
+#include "game/menus/FetchAds.h"
+#include "game/menus/MenuButtons.h"
+#include "game/menus/OptionToggles.h"
+#include "game/menus/Popup.h"
+#include "game/menus/SceneEntryResets.h"
+#include "game/menus/SensitivitySlider.h"
+#include "game/menus/UiButton.h"
+#include "game/menus/fadeText.h"
 // hands and hiding places
 #include "game/items/ActionButtons.h"
 #include "game/items/RandomPlaces.h"
@@ -226,6 +246,60 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<shootGun>();
     r.add<DeliverShotgunParts>();
     r.add<rivNerTavla>();
+    // crouch and crawl, traps and falls
+    r.add<playerCrawl>();
+    r.add<hideCrouchButton>();
+    r.add<crawlHoleTrigger>();
+    r.add<crawlVentilTrumma>();
+    r.add<seeBearTrap>();
+    r.add<removeBeartrap>();
+    r.add<playerInBeartrap>();
+    r.add<triggerFallFloor>();
+    r.add<stratFallTimer>();
+    r.add<playerFallingSound>();
+    r.add<playerLandBR>();
+    r.add<playerResetFloor>();
+    r.add<clickBeartrapMenu>();
+    // the front door: menus, options, consent and ads
+    r.add<PressOptionButton>();
+    r.add<CloseOptionButton>();
+    r.add<fadeText>();
+    r.add<fadeText1>();
+    r.add<LoDscript>();
+    r.add<FetchAds>();
+    r.add<mScrpt>();
+    r.add<LoadVideos>();
+    r.add<backToMenu>();
+    r.add<PlayVideoAds>();
+    r.add<DestroyInMainScene>();
+    r.add<SlowMotion>();
+    r.add<ClickPlayButton>();
+    r.add<ClickContinueButton>();
+    r.add<ClickBackButton>();
+    r.add<ClickOptionButton>();
+    r.add<ClickCloseButton>();
+    r.add<ClickMoregamesButton>();
+    r.add<clickQuitButton>();
+    r.add<QuitApp>();
+    r.add<pressHelpButton>();
+    r.add<pressBackButtonHelpmenu>();
+    r.add<PressCloseButton>();
+    r.add<clickMoreInfo>();
+    r.add<BackToMenu>();
+    r.add<dropDownOptions>();
+    r.add<dropDownScrpt>();
+    r.add<DiffEasyTextCheck>();
+    r.add<FogOnOff>();
+    r.add<LocksOnOff>();
+    r.add<ClickOnOffMusic>();
+    r.add<SensitivitySlider>();
+    r.add<clickPrivacyOption>();
+    r.add<CheckingGDPR>();
+    r.add<GDPRPopup>();
+    r.add<Popup>();
+    r.add<UiButton>();
+    r.add<AdMAnagerRemote>();
+    r.add<AdsBanner>();
     // hands and hiding places
     r.add<pickUp>();
     r.add<teddyFalls>();

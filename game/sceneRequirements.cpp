@@ -36,8 +36,15 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         // Hearing: the noise marker, and where lost items are put back.
         r.templates.push_back("TempNavObjects");
         r.uniqueNames.push_back("ObjectResetPoint");
-        // The weapons: the flying arrow, the arrow it leaves, the shot's noise.
-        for (const char* templ : {"FlyingArrow", "Arrow", "GunNoise"}) r.templates.push_back(templ);
+        // The weapons: the flying arrow and the shot's noise.
+        for (const char* templ : {"FlyingArrow", "GunNoise"}) r.templates.push_back(templ);
+        // The under-bed views find their cameras by name; put-down items are copied from these templates.
+        for (const char* cam : {"BedCam1", "BedCam2", "BedCam3"}) r.uniqueNames.push_back(cam);
+        for (const char* item : {"Avbitare", "Hammare", "Vas", "Vas2", "SafeKey", "ExitKey", "HanglockKey",
+                                 "PadlockCode", "Armborst", "Arrow", "WeaponKey", "Screwdriver", "Planka", "Battery",
+                                 "Tb1", "Tb2", "Tb3", "Tb4", "PlayhouseKey", "Melon", "Teddy", "Kugg1", "Kugg2",
+                                 "Message", "Brunnsvev", "OldShotgun", "GunDel1", "GunDel2", "GunDel3", "CarKey"})
+            r.templates.push_back(item);
     }
     return r;
 }

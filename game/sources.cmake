@@ -83,6 +83,28 @@ set(VEXMOR_GAME_SOURCES
   game/world/PlankHole.cpp
   game/world/Well.cpp
   game/world/ScrewPlates.cpp
+  # crouch and crawl, traps and falls
+  game/menus/clickBeartrapMenu.cpp
+  game/player/BearTrapRelease.cpp
+  game/player/CrawlPassages.cpp
+  game/player/Falls.cpp
+  game/player/Posture.cpp
+  game/player/playerCrawl.cpp
+  game/player/playerFallingSound.cpp
+  game/player/playerInBeartrap.cpp
+  # the front door: menus, options, consent and ads
+  game/ads/AdMAnagerRemote.cpp
+  game/frame/PauseMenu.cpp
+  game/menus/Consent.cpp
+  game/menus/DifficultyOptions.cpp
+  game/menus/FetchAds.cpp
+  game/menus/MenuButtons.cpp
+  game/menus/OptionToggles.cpp
+  game/menus/Popup.cpp
+  game/menus/SceneEntryResets.cpp
+  game/menus/SensitivitySlider.cpp
+  game/menus/UiButton.cpp
+  game/menus/fadeText.cpp
   # hands and hiding places
   game/items/ActionButtons.cpp
   game/items/pickUp.cpp

@@ -2,6 +2,9 @@
 
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/AppControl.h"
+#include "engine/platform/Browser.h"
 
 namespace engine {
 
@@ -16,6 +19,10 @@ Runtime::Runtime(SettingsStore settings, Options options)
     auto& nav = m_world->addSystem(std::make_unique<NavMeshSystem>());
     // Settings kept only in memory mean a throwaway run (tests): its meshes stay out of the user's cache.
     if (m_settings.filePath().empty()) nav.setCacheDirectory(NavMeshSystem::defaultCacheDirectory(false));
+    m_world->addSystem(std::make_unique<RemoteSettings>(std::move(options.remoteSettings)));
+    m_world->addSystem(std::make_unique<SimulatedAds>());
+    m_world->addSystem(std::make_unique<Browser>());
+    m_world->addSystem(std::make_unique<AppControl>());
 }
 
 }  // namespace engine

@@ -7,13 +7,16 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RemoteSettings.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Render.h"
 
 namespace engine {
 
 /// A world with its services, owned together. Backends left empty are the
-/// null ones, which is what headless runs and tests use.
+/// null ones, which is what headless runs and tests use. The platform
+/// services (remote settings, the simulated ad package, the browser, the
+/// app control) are world systems: `world().system<Browser>()`.
 class Runtime {
 public:
     struct Options {
@@ -21,6 +24,7 @@ public:
         std::unique_ptr<AudioBackend> audio;
         std::unique_ptr<RenderBackend> render;
         std::function<void(ComponentRegistry&)> registerComponents;  ///< the game's own
+        RemoteSettings::Options remoteSettings;  ///< no address: nothing is fetched
     };
     Runtime(SettingsStore settings, Options options);
     explicit Runtime(SettingsStore settings) : Runtime(std::move(settings), Options{}) {}

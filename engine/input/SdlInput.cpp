@@ -43,7 +43,9 @@ const Graphic* shownPicture(const Object* o) {
 
 std::vector<SdlInput::KeyTap> SdlInput::defaultKeyTaps() {
     return {
-        {"Escape", {"CloseOptionMenu", "OptionButton"}},
+        {"Escape",
+         {"CloseOptionMenu", "OptionButton", "allButtons/difficultyMenu/BackButton",
+          "allButtons/OptionsMenu/CloseButton", "allButtons/HelpMenu/HelpBackButton"}},
         {"C", {"CrouchButtonParent"}},
         {"E", {"MittPrick"}},
         {"F", {"MittPrick"}},
@@ -120,6 +122,19 @@ void SdlInput::keyTap(std::int32_t keycode, bool down, World& world) {
     }
 }
 
+void SdlInput::tapFirstShown(const std::vector<std::string>& pictures, World& world) {
+    for (const std::string& name : pictures) {
+        const Graphic* g = shownPicture(world.findAny(name));
+        if (!g) continue;
+        ScreenRect r = g->screenRect(m_input.screenWidth, m_input.screenHeight);
+        int finger = takeFinger();
+        m_input.feedTouch(finger, TouchPhase::Began, r.x + r.w / 2, r.y + r.h / 2);
+        m_input.feedTouch(finger, TouchPhase::Ended, r.x + r.w / 2, r.y + r.h / 2);
+        releaseFinger(finger);
+        return;
+    }
+}
+
 void SdlInput::releaseAll(World& world) {
     if (m_mouseFinger >= 0) {
         m_input.feedTouch(m_mouseFinger, TouchPhase::Ended, m_mouseX, m_mouseY);
@@ -157,6 +172,7 @@ void SdlInput::handle(const SDL_Event& e, World& world) {
                 m_quit = true;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 releaseAll(world);
+                tapFirstShown(focusLostTaps, world);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

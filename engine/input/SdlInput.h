@@ -39,7 +39,8 @@ public:
         std::string key;
         std::vector<std::string> pictures;
     };
-    /// Escape: the options button or the menu's close button; C: crouch;
+    /// Escape: in the house the options button or the menu's close button,
+    /// in the menus the back or close button of the screen shown; C: crouch;
     /// E and F: the centre dot (use what is in sight); Space: the bed buttons.
     static std::vector<KeyTap> defaultKeyTaps();
 
@@ -60,6 +61,9 @@ public:
 
     /// Axis units per mouse pixel on a 720-high window, as the on-screen look pad.
     float lookPixelsToAxis = 0.1f;
+    /// When the window loses focus, the first shown of these is tapped (the
+    /// house's options button, which pauses the game).
+    std::vector<std::string> focusLostTaps{"OptionButton"};
     /// Sees every event first (the developer overlay); true keeps it from the game.
     std::function<bool(const SDL_Event&)> eventFilter;
     /// Hide and hold the pointer while the right button looks around, so a
@@ -72,6 +76,8 @@ private:
     void releaseAll(World& world);
     void updateAxis(bool horizontal);
     void keyTap(std::int32_t keycode, bool down, World& world);
+    /// A finger that lands on the first shown of these pictures and lifts before the next frame.
+    void tapFirstShown(const std::vector<std::string>& pictures, World& world);
 
     Input& m_input;
     std::vector<KeyTap> m_taps;

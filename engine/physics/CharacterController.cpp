@@ -251,6 +251,15 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
     Attempt result = attempt(lift);
     // Lifted onto a slope it may not walk up: walk without the lift instead.
     if (result.climbedSteep) result = attempt(0);
+    // Lifted, the body can meet the edge of a ceiling lower than its top plus
+    // the lift, where it passes unlifted (a crawl hole): keep the farther walk.
+    if (lift > 0 && hasAny(result.flags, CollisionFlags::Sides)) {
+        Attempt flat = attempt(0);
+        auto across = [&](const Attempt& a) {
+            return btVector3(a.center.x() - start.x(), 0, a.center.z() - start.z()).length();
+        };
+        if (across(flat) > across(result) + skin) result = std::move(flat);
+    }
 
     e->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), result.center));
     world->updateSingleAabb(e->object.get());

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -25,7 +24,9 @@ constexpr int kFormatVersion = 1;
 using IntMap = std::map<std::string, int>;
 using StringMap = std::map<std::string, std::string>;
 
-std::string errnoText(int err) { return std::system_category().message(err); }
+std::string errnoText(int err) {
+    return std::system_category().message(err);
+}
 
 // Built by appending: g++ 12 warns falsely (-Wrestrict) on "literal" + temporary.
 std::string quoted(const fs::path& p) {
@@ -64,8 +65,7 @@ ReadResult readFile(const fs::path& path, std::string& out, std::string& error) 
 
 bool fitsInt32(const json& v) {
     // The parser stores non-negative numbers as unsigned, so check both kinds.
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
     if (v.is_number_integer()) {
         auto n = v.get<std::int64_t>();
         return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
@@ -91,8 +91,7 @@ std::string parseSettings(const std::string& text, IntMap& intsOut, StringMap& s
     if (auto it = doc.find("ints"); it != doc.end()) {
         if (!it->is_object()) return "\"ints\" is not an object";
         for (const auto& item : it->items()) {
-            if (!fitsInt32(item.value()))
-                return "int \"" + item.key() + "\" is not a 32-bit integer";
+            if (!fitsInt32(item.value())) return "int \"" + item.key() + "\" is not a 32-bit integer";
             ints[item.key()] = item.value().get<int>();
         }
     }
@@ -123,8 +122,7 @@ bool moveAside(const fs::path& file, fs::path& dest, std::string& error) {
     const std::string base = file.string() + ".corrupt-" + utcStamp();
     dest = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(fs::symlink_status(dest, ec)); ++n)
-        dest = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(dest, ec)); ++n) dest = base + "-" + std::to_string(n);
     if (::rename(file.c_str(), dest.c_str()) != 0) {
         error = errnoText(errno);
         return false;
@@ -188,7 +186,9 @@ std::string writeAtomically(const fs::path& path, const std::string& text) {
 
 SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file)) {}
 
-SettingsStore SettingsStore::inMemory() { return SettingsStore(fs::path()); }
+SettingsStore SettingsStore::inMemory() {
+    return SettingsStore(fs::path());
+}
 
 SettingsStore SettingsStore::open(const fs::path& dir) {
     std::error_code ec;
@@ -201,8 +201,7 @@ SettingsStore SettingsStore::open(const fs::path& dir) {
 
 fs::path SettingsStore::defaultDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "vexmor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "vexmor";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "vexmor";
     return "./vexmor-data";
 }
 
@@ -245,12 +244,11 @@ void SettingsStore::load() {
     fs::path aside;
     std::string moveError;
     if (moveAside(m_file, aside, moveError)) {
-        warn("settings file " + quoted(m_file) + " is unreadable (" + why + "); moved it to " +
-             quoted(aside) + " and started with empty settings");
+        warn("settings file " + quoted(m_file) + " is unreadable (" + why + "); moved it to " + quoted(aside) +
+             " and started with empty settings");
     } else {
-        warn("settings file " + quoted(m_file) + " is unreadable (" + why +
-             ") and could not be moved aside (" + moveError +
-             "); started with empty settings that will not be saved");
+        warn("settings file " + quoted(m_file) + " is unreadable (" + why + ") and could not be moved aside (" +
+             moveError + "); started with empty settings that will not be saved");
         m_file.clear();
     }
 }

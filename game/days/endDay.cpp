@@ -101,7 +101,10 @@ void endDay::unfreezePlayer() {
     if (playerHead) playerHead->localRotation = {};
     setPlayerTaken(false);
     setDropObject(false);
-    if (auto* caught = engine::componentOn<playerCaught>(Player)) caught->soundPlaying = false;
+    if (auto* caught = engine::componentOn<playerCaught>(Player)) {
+        caught->soundPlaying = false;
+        caught->holdTrapRelease(false);
+    }
 }
 
 void endDay::releasePrisonCell(EnemyAIVexmor& brain) {

@@ -9,10 +9,13 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
 #include "game/frame/Switch.h"
+#include "game/player/BearTrapRelease.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/Footsteps.h"
 #include "game/player/LookControl.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerInBeartrap.h"
 
 void playerCaught::describe(engine::Fields& f) {
     f("vexmorTakePlayer", vexmorTakePlayer);
@@ -105,7 +108,12 @@ void playerCaught::freeze(bool allHideButtons) {
         for (const engine::ObjectRef* b : {&CoffinButton1, &CoffinButton2, &CarButton}) setActive(*b, false);
     byTypeName::set(dooropener.get(), "openDoors", "playerTaken", "true");
     byTypeName::set(seeHolder.get(), "pickUp", "playerTaken", "true");
+    holdTrapRelease(true);
     byTypeName::set(seeHolder.get(), "pickUp", "dropObject", "true");
+}
+
+void playerCaught::holdTrapRelease(bool taken) {
+    if (auto* release = engine::componentOn<removeBeartrap>(trapButton)) release->setPlayerTaken(taken);
 }
 
 void playerCaught::playDeathClip() {
@@ -139,8 +147,8 @@ engine::Routine playerCaught::faceVexmor() {
 
 engine::Routine playerCaught::fallingDead() {
     freeze(false);
-    byTypeName::call(gameController.get(), "playerInBeartrap", "playerHit");
-    byTypeName::call(playerHukaKnapp.get(), "playerCrawl", "standUp");
+    if (auto* overlay = engine::componentOn<playerInBeartrap>(gameController)) overlay->playerHit();
+    if (auto* crawl = engine::componentOn<playerCrawl>(playerHukaKnapp)) crawl->standUp();
     playDeathClip();
     // She lies knocked out: she comes back at once rather than after her time.
     EnemyAIVexmor* b = brain();

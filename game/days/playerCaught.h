@@ -39,6 +39,8 @@ public:
     engine::Routine faceVexmor();
     /// The landing that kills: the same freeze, the fall clip, the end of the day.
     engine::Routine fallingDead();
+    /// While she has him a trapped player cannot free himself.
+    void holdTrapRelease(bool taken);
 
 private:
     EnemyAIVexmor* brain() const;

@@ -123,8 +123,7 @@ void startNewDay::startTextSound() {
 engine::Routine startNewDay::gameSceneRoutine() {
     engine::SettingsStore& settings = world().settings();
     applyDifficulty();
-    int slide = settings.getInt("slideData");
-    saveSensitivityData::set(settings, slide == 0 ? 150.0f : static_cast<float>(slide));
+    saveSensitivityData::set(settings, static_cast<float>(saveSensitivityData::stored(settings)));
     applyPlacementGroup();
     if (daysCounter == 0) daysCounter = 1;
     world().renderSettings().fog = settings.getInt("fogOnExtreme") == 1 || settings.getInt("fogOnOff") == 1;
@@ -164,6 +163,8 @@ engine::Routine startNewDay::gameSceneRoutine() {
 }
 
 engine::Routine startNewDay::newDay() {
+    // A fall zone armed yesterday must not make an ordinary drop deadly today.
+    if (auto* movement = engine::componentOn<FPSControllerNEW>(Player)) movement->disarmFall();
     daysCounter += 1;
     int day = static_cast<int>(daysCounter);
     if (daysCounter != static_cast<float>(day) || day < 2 || day > 7) co_return;

@@ -10,10 +10,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemy/EnemyAIVexmor.h"
-#include "game/frame/ByTypeName.h"
 #include "game/frame/Tags.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/Footsteps.h"
+#include "game/player/Posture.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerInBeartrap.h"
 
 namespace {
 constexpr const char* kMarker = "TempNavObjects(Clone)";
@@ -124,11 +126,10 @@ void BearTrap::catchPlayer() {
     snap(timer);  // while it holds him it no longer counts down, so the time left does not matter
     playerStuck = true;
     if (auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder)) steps->stopwalk();
-    if (auto* cc = engine::componentOn<engine::CharacterController>(player)) cc->setHeight(2.31f);
-    if (engine::Object* head = playerHead.get()) head->localPosition = {0, 0.786f, 0};
-    byTypeName::set(crawlButton.get(), "playerCrawl", "PlayerHukarSig", "false");
-    if (auto* move = engine::componentOn<FPSControllerNEW>(player))
-        move->forwardSpeed = move->backwardSpeed = move->sidestepSpeed = 0;
+    if (auto* cc = engine::componentOn<engine::CharacterController>(player)) cc->setHeight(posture::kTrappedHeight);
+    if (engine::Object* head = playerHead.get()) head->localPosition = posture::kStandingHead;
+    if (auto* crawl = engine::componentOn<playerCrawl>(crawlButton)) crawl->PlayerHukarSig = false;
+    posture::setSpeeds(engine::componentOn<FPSControllerNEW>(player), {0, 0, 0});
     setActive(joystick, false);
     setActive(crawlButtonParent, false);
     setActive(allBedButtons, false);
@@ -136,7 +137,7 @@ void BearTrap::catchPlayer() {
     if (engine::Object* current = world().find(kMarker)) current->name = kOldMarker;
     else if (engine::Object* previous = world().find(kOldMarker)) world().destroy(previous);
     world().instantiate(spawnObject, object().position(), object().rotation());
-    byTypeName::call(gameController.get(), "playerInBeartrap", "playerStuck");
+    if (auto* overlay = engine::componentOn<playerInBeartrap>(gameController)) overlay->playerStuck();
     object().tag = "BearTrapActivated";
 }
 

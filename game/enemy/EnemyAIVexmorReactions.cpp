@@ -10,6 +10,8 @@
 #include "game/days/playerCaught.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerInBeartrap.h"
 #include "game/world/BastuTrigger.h"
 
 namespace {
@@ -60,14 +62,17 @@ void pullOut(const EnemyAIVexmor& e, const HidingPlace& place) {
 }
 
 void standPlayerUp(const EnemyAIVexmor& e) {
-    byTypeName::call(e.playerHukaKnapp.get(), "playerCrawl", "standUp");
+    if (auto* crawl = engine::componentOn<playerCrawl>(e.playerHukaKnapp)) crawl->standUp();
     setActive(e.playerHukaKnappParent, false);
 }
 
 // From here on playerCaught on the player runs the end of the day.
 void handOver(const EnemyAIVexmor& e) {
     engine::Object* body = playerBody(e);
-    if (auto* caught = body ? body->getComponent<playerCaught>() : nullptr) caught->startFOV = caught->vexmorTakePlayer = true;
+    auto* caught = body ? body->getComponent<playerCaught>() : nullptr;
+    if (!caught) return;
+    caught->startFOV = caught->vexmorTakePlayer = true;
+    caught->holdTrapRelease(true);
 }
 
 // One notice per difficulty says how long she stays away; an unknown difficulty shows none.
@@ -114,7 +119,7 @@ engine::Routine EnemyAIVexmor::Playercaught() {
     co_await engine::seconds(0.6);
     playSound(playerSounds, "playerGetHit");
     co_await engine::seconds(0.3);
-    byTypeName::call(gameController.get(), "playerInBeartrap", "playerHit");
+    if (auto* overlay = engine::componentOn<playerInBeartrap>(gameController)) overlay->playerHit();
     if (place) VexmorGonnaSmack = false;
     setAgentSpeed(0);
 }

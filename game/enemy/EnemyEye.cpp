@@ -5,9 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ray.h"
 #include "game/enemy/EnemyAIVexmor.h"
-#include "game/frame/ByTypeName.h"
 #include "game/frame/Difficulty.h"
 #include "game/frame/Tags.h"
+#include "game/player/playerCrawl.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void EnemyEye::update() {
     engine::Vec3 from = myTransform->position(), to = target->position();
     engine::Vec3 view = engine::worldToViewportPoint(*cam.get(), to, input.screenWidth, input.screenHeight);
     float d2 = engine::dot(to - from, to - from);
-    bool crouching = byTypeName::flag(playerCrouch.get(), "playerCrawl", "PlayerHukarSig");
+    auto* crawl = engine::componentOn<playerCrawl>(playerCrouch);
+    bool crouching = crawl && crawl->PlayerHukarSig;
     seeRange = sightRange(game::readDifficulty(world().settings()), crouching, brain->playerHiding);
     auto hit = physics->linecast(from, to, static_cast<std::uint32_t>(layerMask));
     if (!hit) return;

@@ -3,10 +3,12 @@
 
 /// What the in-game options button and its close button switch: the menu
 /// one way, the controls the other. Both are ended-touch buttons whose
-/// click (backgroundSound on soundHolder) plays after the action.
+/// click (backgroundSound on soundHolder) plays after the action. The
+/// house's action buttons are hidden with the controls, so nothing of the
+/// house acts while it is paused.
 class InGameOptionsSwitch : public engine::Behaviour {
 public:
-    engine::ObjectRef optionMenu, optionButton, joystick, crouchButton, bedButtons;
+    engine::ObjectRef optionMenu, optionButton, joystick, crouchButton, bedButtons, actionButtons;
     engine::ObjectRef soundHolder;
 
     void describe(engine::Fields& f) override;
@@ -28,4 +30,27 @@ class closeOptionMenuIG : public InGameOptionsSwitch {
 public:
     const char* typeName() const override { return "closeOptionMenuIG"; }
     void update() override { pollAndSwitch(false); }
+};
+
+/// The second pause pair, without a click: the menu against the stick, its
+/// ring, the map and sword buttons, the paper notes and the piano.
+class PauseSixControls : public engine::Behaviour {
+public:
+    engine::ObjectRef optionMenu, joystick, joystickRing, mapButton, swordButton, allapapperslappar, pianoCollider;
+    void describe(engine::Fields& f) override;
+
+protected:
+    void poll(bool menuOpen);
+};
+
+class PressOptionButton : public PauseSixControls {
+public:
+    const char* typeName() const override { return "PressOptionButton"; }
+    void update() override { poll(true); }
+};
+
+class CloseOptionButton : public PauseSixControls {
+public:
+    const char* typeName() const override { return "CloseOptionButton"; }
+    void update() override { poll(false); }
 };

@@ -50,14 +50,19 @@ bool pressedOffsetFrame(engine::Behaviour& button, PressedOffset s, ButtonClicks
 
 int holdFrame(const engine::Behaviour& button, bool& hold) {
     int releases = 0;
+    bool fingerOn = false;
     for (const engine::Touch& t : button.world().input().touches()) {
-        if (t.phase == engine::TouchPhase::Stationary && hits(button, t)) {
+        const bool on = hits(button, t);
+        if (t.phase == engine::TouchPhase::Stationary && on) {
             hold = true;
-        } else if (t.phase == engine::TouchPhase::Ended && hits(button, t)) {
+        } else if (t.phase == engine::TouchPhase::Ended && on) {
             hold = false;
             ++releases;
         }
+        fingerOn = fingerOn || (on && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled);
     }
+    // A finger that slid off or lifted elsewhere no longer holds it.
+    if (!fingerOn) hold = false;
     return releases;
 }
 

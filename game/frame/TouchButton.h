@@ -23,7 +23,8 @@ struct PressedOffset {
 /// True when the release action should run now.
 bool pressedOffsetFrame(engine::Behaviour& button, PressedOffset state, ButtonClicks* clicks);
 
-/// One frame of a hold button. Sets hold while a still finger is on it;
+/// One frame of a hold button. Sets hold while a still finger is on it and
+/// clears it once no finger is down on it (lifted anywhere, or slid off);
 /// returns how many releases on it should run their action.
 int holdFrame(const engine::Behaviour& button, bool& hold);
 

@@ -16,6 +16,11 @@ void saveSensitivityData::set(engine::SettingsStore& settings, float value) {
     sliderValue = value;
 }
 
+int saveSensitivityData::stored(const engine::SettingsStore& settings) {
+    int v = settings.getInt("slideData");
+    return v >= 10 && v <= 600 ? v : 150;
+}
+
 void saveSensitivityData::store(engine::SettingsStore& settings) {
     settings.setInt("slideData", static_cast<int>(get(settings)));
 }

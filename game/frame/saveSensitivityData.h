@@ -12,6 +12,9 @@ public:
     static float get(const engine::SettingsStore& settings);
     /// Takes values above 10 only (the slider's low end stores nothing).
     static void set(engine::SettingsStore& settings, float value);
+    /// "slideData" when the slider could show it (10 to 600), else 150: a
+    /// value out of that range counts as none.
+    static int stored(const engine::SettingsStore& settings);
     /// Writes the current value, truncated, under "slideData".
     static void store(engine::SettingsStore& settings);
 };

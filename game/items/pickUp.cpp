@@ -183,10 +183,10 @@ void pickUp::takeArrow(engine::Object& hit) {
     armborstArrowOK = true;
     setActive(captions[items::TranquilizerDartText], false);
     playSound(items::plockaUppObject);
-    if (wasLoaded && dropPoint)
-        world().instantiate(newArrow, dropPoint->position(), dropPoint->rotation());
-    else if (!wasLoaded)
+    if (!wasLoaded)
         soundBank("CrossbowLoad");
+    else if (dropPoint)
+        world().instantiate(newArrow, dropPoint->position(), dropPoint->rotation());  // the old arrow goes down
 }
 
 void pickUp::takeCartridge(engine::Object& hit) {

@@ -10,9 +10,9 @@
 #include "game/audio/soundEffects.h"
 #include "game/days/playerCaught.h"
 #include "game/enemy/EnemyAIVexmor.h"
-#include "game/frame/ByTypeName.h"
 #include "game/player/Footsteps.h"
 #include "game/player/HeadBob.h"
+#include "game/player/playerFallingSound.h"
 
 using engine::Vec3;
 
@@ -86,11 +86,14 @@ void FPSControllerNEW::jumpOrFall(engine::CharacterController& cc, Vec3& move, f
 
 void FPSControllerNEW::land() {
     velocity = {};
-    byTypeName::call(FallsoundHolder.get(), "playerFallingSound", "playerFallingNot");
-    if (timeInAir <= 0.5f) return;
+    if (auto* wind = engine::componentOn<playerFallingSound>(FallsoundHolder)) wind->playerFallingNot();
+    if (timeInAir <= 0.5f) {
+        // A drop he survived disarms the zone, or small drops later would add up to a deadly one.
+        if (timeInAir > 0) disarmFall();
+        return;
+    }
     // Landing after a long armed fall is deadly.
-    timeInAir = 0;
-    fallTimerStarted = false;
+    disarmFall();
     if (auto* bank = engine::componentOn<soundEffects>(soundHolder)) bank->play("playerLandSound");
     if (auto* brain = engine::componentOn<EnemyAIVexmor>(vexmor)) {
         brain->playerGetCaught = true;
@@ -98,6 +101,11 @@ void FPSControllerNEW::land() {
     }
     if (auto* caught = engine::componentOn<playerCaught>(Player)) caught->startRoutine(caught->fallingDead());
     forwardSpeed = backwardSpeed = sidestepSpeed = 0;
+}
+
+void FPSControllerNEW::disarmFall() {
+    fallTimerStarted = false;
+    timeInAir = 0;
 }
 
 void FPSControllerNEW::turnByPadOrTilt(float dt) {
@@ -156,7 +164,7 @@ void FPSControllerNEW::fixedUpdate() {
         land();
     } else if (fallTimerStarted) {
         timeInAir += dt;
-        byTypeName::call(FallsoundHolder.get(), "playerFallingSound", "playerFalling");
+        if (auto* wind = engine::componentOn<playerFallingSound>(FallsoundHolder)) wind->playerFalling();
     }
     if (cc->isGrounded()) turnByPadOrTilt(dt);
 

@@ -34,6 +34,9 @@ public:
     void created() override;
     void fixedUpdate() override;
 
+    /// No fall counts as deadly until a fall zone arms him again.
+    void disarmFall();
+
 private:
     engine::Vec3 scaledMove(float h, float v, engine::Vec3 direction);
     void jumpOrFall(engine::CharacterController& cc, engine::Vec3& move, float dt, engine::Vec3 gravity);

@@ -104,7 +104,7 @@ void collect(const nlohmann::json& j, const std::set<std::string>& keys, std::se
 }
 
 const char* const kSurfaces[] = {"wood", "wallpaper", "concrete", "gravel", "fabric", "cardboard"};
-const char* const kLoops[] = {"musicLoop", "houseAmbience"};
+const char* const kLoops[] = {"musicLoop", "houseAmbience", "fallWind"};
 
 bool isLoop(const std::string& name) {
     return std::find(std::begin(kLoops), std::end(kLoops), name) != std::end(kLoops);
@@ -149,8 +149,10 @@ TEST(AssetGen, EveryTextureAndClipTheHouseNamesIsGenerated) {
     REQUIRE_ASSETS();
     auto scene = nlohmann::json::parse(readBytes(fs::path(VEXMOR_SOURCE_DIR) / "scenes" / "Scene.json"));
     std::set<std::string> textures, clips;
-    collect(scene, {"texture"}, textures);
-    collect(scene, {"clip", "startText", "knappLjud"}, clips);
+    collect(scene, {"texture", "standTexture", "crouchTexture"}, textures);
+    collect(scene, {"clip", "startText", "knappLjud", "fallWindSound", "removeBeartrapSound", "hukaSig", "stand",
+                    "fallFloor", "landBRSound"},
+            clips);
     ASSERT_FALSE(textures.empty());
     ASSERT_FALSE(clips.empty());
     auto t = names(a, "textures"), s = names(a, "sounds");

@@ -243,6 +243,27 @@ TEST(CharacterController, CrouchKeepsTheCentre) {
     EXPECT_NEAR(s.feet().y, -0.4f, 0.03f) << "the object sinks with the centre";
 }
 
+TEST(CharacterController, PassesUnderACeilingLowerThanItsTopPlusTheStepLift) {
+    struct Case {
+        float gap;  // clearance over the capsule's top
+        bool passes;
+    };
+    // 0.1 and 0.2 are below the 0.3 step lift, which must not make the lintel's edge a wall.
+    for (Case c : {Case{0.1f, true}, Case{0.2f, true}, Case{-0.1f, false}}) {
+        SCOPED_TRACE(c.gap);
+        Scene s;
+        const float bottom = 1.8f + c.gap;
+        s.box("Lintel", {0, bottom + 0.5f, 1}, {4, 1, 1});  // from z = 0.5 to 1.5
+        s.walker->velocity = {0, 0, 2};
+        s.world.run(2.5);
+        if (c.passes)
+            EXPECT_GT(s.feet().z, 2) << "walked under it";
+        else
+            EXPECT_LT(s.feet().z, 0.5f) << "stopped at its edge";
+        EXPECT_NEAR(s.feet().y, 0, 0.03f);
+    }
+}
+
 TEST(CharacterController, HitsLetTheGameShoveLooseBodies) {
     // What the player does: push what it walks into.
     class Shover : public Behaviour {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Graphic.h"
 #include "game/enemy/BearTrap.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
+#include "game/player/playerInBeartrap.h"
 #include "tests/game/AfterFirstMorning.h"
-#include "tests/game/StandIn.h"
 
 namespace {
 const engine::Vec3 kTrapSpot{4.5f, 0, 4.5f};  // the first bedroom floor, clear of the player
@@ -13,10 +15,10 @@ constexpr const char* kMarker = "TempNavObjects(Clone)";
 constexpr const char* kOldMarker = "TempNavObjects(Clone)Old";
 
 struct TrapHouse : AfterFirstMorning {
-    StandIn* overlay = nullptr;
+    playerInBeartrap* overlay = nullptr;
 
     TrapHouse() {
-        overlay = &StandIn::on(*h.world.findAny("GameController"), "playerInBeartrap", {}, {"playerStuck"});
+        overlay = &componentOf<playerInBeartrap>(*h.world.findAny("GameController"));
         // She stays out of it: no traps of her own, no capture of a stuck player.
         e->setEnabled(false);
     }
@@ -53,7 +55,7 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
     engine::Object* player = t.h.world.findAny("Player");
     t.placeMarker({9, 0, 9}, kMarker);
     t.hearingCleared();
-    BearTrap& trap = t.lay(player->position());
+    BearTrap& trap = t.lay(player->position() - engine::Vec3{0, kStand, 0});  // on the floor under him
     t.h.world.run(0.1);
 
     EXPECT_TRUE(trap.playerStuck);
@@ -67,7 +69,7 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
     t.expectHeard();
     EXPECT_EQ(t.h.world.count(kOldMarker), 1) << "the noise before stays as the previous one";
     EXPECT_TRUE(t.markerAt(trap.object().position()));
-    EXPECT_EQ(t.overlay->calls["playerStuck"], 1);
+    EXPECT_TRUE(t.overlay->bloodON);
 
     t.h.world.run(125);
     EXPECT_EQ(t.h.world.count("BearTrap(Clone)"), 1) << "it holds him past its lifetime";
@@ -131,4 +133,28 @@ TEST(BearTrap, AShotAtASprungTrapDoesNothing) {
     EXPECT_FALSE(trap.beartrapShot);
     EXPECT_NEAR(trap.timer, timeLeft - engine::World::kHeadlessFrame, 1e-4);
     EXPECT_FALSE(t.e->vexmorHearObject);
+}
+
+TEST(BearTrap, InTheHouseHoldingTheRemoveButtonWhileLookingDownFreesHim) {
+    TrapHouse t;
+    engine::Object* player = t.h.world.findAny("Player");
+    t.lay(player->position() - engine::Vec3{0, kStand, 0});  // on the floor under him
+    t.h.world.run(0.5);
+    ASSERT_EQ(t.h.world.count("BearTrap(Clone)"), 1);
+    t.h.component<CameraFollowExample>("Player").rotationx = -80;  // as far down as he can look
+    t.h.world.frame(engine::World::kHeadlessFrame);
+    auto& button = t.h.component<engine::ScreenPicture>("HUD/ActionButtons/TrapButton");
+    ASSERT_TRUE(button.enabled()) << "looking at the trap shows the button";
+    engine::ScreenRect r = button.screenRect(t.h.rt.input().screenWidth, t.h.rt.input().screenHeight);
+    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    t.h.rt.input().feedTouch(0, engine::TouchPhase::Began, x, y);
+    for (int i = 0; i < 130; ++i) {
+        t.h.rt.input().feedTouch(0, engine::TouchPhase::Stationary, x, y);
+        t.h.world.frame(engine::World::kHeadlessFrame);
+    }
+    t.h.world.frame(engine::World::kHeadlessFrame);
+    EXPECT_EQ(t.h.world.count("BearTrap(Clone)"), 0);
+    EXPECT_EQ(t.h.component<FPSControllerNEW>("Player").forwardSpeed, 5);
+    EXPECT_FALSE(button.enabled());
+    EXPECT_TRUE(t.h.world.findAny("HUD/JoystickParent")->activeSelf());
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
+#include "game/player/playerCrawl.h"
+#include "game/player/playerInBeartrap.h"
 #include "tests/game/AfterFirstMorning.h"
 #include "tests/game/StandIn.h"
 
@@ -12,15 +15,15 @@ enum class Hiding { None, UnderBed, HouseCoffin, BackyardCoffin, Car, KnockedOut
 // The house after its first morning, with stand-ins for the end of the day.
 struct CaughtHouse : AfterFirstMorning {
     engine::Object* player = nullptr;
-    StandIn* crawl = nullptr;
-    StandIn* controller = nullptr;
+    playerCrawl* crawl = nullptr;
+    playerInBeartrap* overlays = nullptr;
 
     CaughtHouse() {
         player = h.world.findAny("Player");
         StandIn::on(*player, "playerCaught", {"startFOV", "vexmorTakePlayer"});
-        crawl = &StandIn::on(*h.world.findAny("HUD/CrouchButtonParent/PlayerHukarSigButton"), "playerCrawl", {},
-                             {"standUp"});
-        controller = &StandIn::on(*h.world.findAny("GameController"), "playerInBeartrap", {}, {"playerHit"});
+        crawl = &componentOf<playerCrawl>(*h.world.findAny("HUD/CrouchButtonParent/PlayerHukarSigButton"));
+        crawl->crouch();
+        overlays = &componentOf<playerInBeartrap>(*h.world.findAny("GameController"));
     }
     void hide(Hiding where, const char* view) {
         e->playerHidingUnderBed = where == Hiding::UnderBed;
@@ -99,7 +102,8 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         }
         if (c.handedOver) {
             EXPECT_TRUE(t.player->active()) << "playerCaught lives on him and must run";
-            EXPECT_EQ(t.crawl->calls["standUp"], 1);
+            EXPECT_FALSE(t.crawl->PlayerHukarSig) << "stood up";
+            EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.76f);
             EXPECT_FALSE(t.h.world.findAny("HUD/CrouchButtonParent")->activeSelf());
         }
         if (c.view) {
@@ -117,9 +121,9 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         t.h.world.run(0.1);
         EXPECT_EQ(t.strikeSounds(), c.struck ? 1 : 0);
         t.h.world.run(0.2);
-        EXPECT_EQ(t.controller->calls["playerHit"], 0);
+        EXPECT_FALSE(t.overlays->bloodHitON);
         t.h.world.run(0.1);
-        EXPECT_EQ(t.controller->calls["playerHit"], c.struck ? 1 : 0);
+        EXPECT_EQ(t.overlays->bloodHitON, c.struck);
         if (c.handedOver) {
             EXPECT_FALSE(t.e->VexmorGonnaSmack);
         }

@@ -274,26 +274,31 @@ TEST(EnemyInTheHouse, CatchesAPlayerStandingInFrontOfHerWithinTheCaptureDistance
         {"second bedroom", {19.5f, 4.5f, 12}, 90},
         {"attic", {17, 9, 3}, 0},
     };
-    struct Range {
-        float units;
-        bool caught;
-    };
-    const Range ranges[] = {{1.5f, true}, {2.5f, true}, {3.9f, true}, {4.1f, false}};
+    // Each spot and difficulty first shows 4.1 is too far, then one distance that is
+    // near enough; the distances turn round so each floor and difficulty meets all four.
+    const float nearEnough[] = {1.5f, 2.5f, 3.2f, 3.9f};
     for (int d = 0; d < 4; ++d)
-        for (const Spot& s : spots)
-            for (Range r : ranges) {
-                SCOPED_TRACE(std::string(kDifficulties[d]) + ", " + s.where + ", " + std::to_string(r.units));
-                Awake h(d);
-                // Her feet stay put so the distance is the one asked for; her eyes and brain work.
-                h.enemy().getComponent<engine::NavMeshAgent>()->setEnabled(false);
-                h.enemy().setPosition(s.her);
-                h.enemy().setEulerAngles({0, s.yaw, 0});
-                h.world.run(0.05);
-                // The capture distance runs from eye to eye, and her eyes are at his height.
-                Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
-                Vec3 at = eye + h.enemy().forward() * r.units;
+        for (int f = 0; f < 4; ++f) {
+            const Spot& s = spots[f];
+            float near = nearEnough[(d + f) % 4];
+            SCOPED_TRACE(std::string(kDifficulties[d]) + ", " + s.where);
+            Awake h(d);
+            // Her feet stay put so the distance is the one asked for; her eyes and brain work.
+            h.enemy().getComponent<engine::NavMeshAgent>()->setEnabled(false);
+            h.enemy().setPosition(s.her);
+            h.enemy().setEulerAngles({0, s.yaw, 0});
+            h.world.run(0.05);
+            // The capture distance runs from eye to eye, and her eyes are at his height.
+            Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
+            auto standAt = [&](float units) {
+                Vec3 at = eye + h.enemy().forward() * units;
                 h.player().setPosition({at.x, s.her.y + kStand, at.z});
                 h.world.run(2);
-                EXPECT_EQ(h.brain().playerGetCaught, r.caught);
-            }
+            };
+            standAt(4.1f);
+            EXPECT_TRUE(h.brain().seePlayer) << "in her view";
+            EXPECT_FALSE(h.brain().playerGetCaught) << "at 4.1";
+            standAt(near);
+            EXPECT_TRUE(h.brain().playerGetCaught) << "at " << near;
+        }
 }

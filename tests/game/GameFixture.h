@@ -10,6 +10,13 @@
 #include "game/registerComponents.h"
 #include "tests/TempDir.h"
 
+// The object's component of type T, added when the scene gave it none.
+template <class T>
+T& componentOf(engine::Object& o) {
+    T* c = o.getComponent<T>();
+    return c ? *c : *o.addComponent<T>();
+}
+
 // The standing body's centre above the floor under it (half its 2.76 height),
 // and the height to put the player at so that he drops a hair onto the floor.
 constexpr float kCentre = 1.38f;

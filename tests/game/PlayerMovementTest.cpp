@@ -142,7 +142,8 @@ TEST(PlayerMovement, ALongArmedFallIsDeadlyAndAShortOneIsNot) {
         auto& brain = w.component<EnemyAIVexmor>("VexmorParent");
         EXPECT_EQ(brain.playerFallDeath, c.deadly) << c.height << " m";
         EXPECT_EQ(w.movement().forwardSpeed == 0, c.deadly);
-        EXPECT_EQ(w.movement().fallTimerStarted, !c.deadly) << "a short drop keeps the zone armed";
+        EXPECT_FALSE(w.movement().fallTimerStarted) << "any landing disarms the zone";
+        EXPECT_EQ(w.movement().timeInAir, 0);
     }
 }
 

@@ -142,6 +142,27 @@ TEST(TouchButtons, AHoldButtonHoldsWhileStillAndActsOnLift) {
     EXPECT_EQ(s.button->actions, 1);
 }
 
+TEST(TouchButtons, AHoldButtonLetsGoWhenTheFingerSlidesOffOrLiftsElsewhere) {
+    struct Case {
+        const char* what;
+        TouchPhase phase;  // what the finger does once it is off the picture
+    };
+    const Case cases[] = {{"slides off and rests", TouchPhase::Stationary}, {"lifts off the picture", TouchPhase::Ended}};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s(TestButton::Variant::Hold);
+        s.frame({{0, TouchPhase::Began, kOn, kOn}});
+        s.frame({{0, TouchPhase::Stationary, kOn, kOn}});
+        ASSERT_TRUE(s.button->hold);
+        s.frame({{1, TouchPhase::Began, kOff, kOff}});
+        EXPECT_TRUE(s.button->hold) << "a second finger elsewhere changes nothing";
+        s.frame({{0, TouchPhase::Moved, kOff, kOn}});
+        s.frame({{0, c.phase, kOff, kOn}});
+        EXPECT_FALSE(s.button->hold);
+        EXPECT_EQ(s.button->actions, 0) << "only a lift on the picture acts";
+    }
+}
+
 TEST(TouchButtons, ClickSoundsPlayWhereAndHowTheyShould) {
     engine::Runtime rt(engine::SettingsStore::inMemory());
     auto& audio = *rt.nullAudio();

@@ -10,6 +10,7 @@ set(VEXMOR_RENDER_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VEXMOR_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 add_executable(vexmor_render_tests
+  ${VEXMOR_RENDER_TEST_DIR}/DesktopHabitsTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/DevOverlayTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/FieldEditorTest.cpp
   ${VEXMOR_RENDER_TEST_DIR}/GlRenderTest.cpp

@@ -316,8 +316,56 @@ Samples houseAmbience(Rng& rng, int) {
     return out;
 }
 
+// Clothes and knees: the player getting low (0) or up again (1).
+Samples bodyMove(Rng& rng, int up) {
+    Samples out(samplesFor(0.6));
+    mixInto(out, rustle(rng, 0.45, up ? 2600 : 2200, 0.6), 0, 0.6);
+    if (!up) mixInto(out, thump(rng, 0.2, 110, 0.03, 700, 0.3), samplesFor(0.25), 0.5);
+    return out;
+}
+
+Samples crouchDown(Rng& rng, int) { return bodyMove(rng, 0); }
+Samples standUp(Rng& rng, int) { return bodyMove(rng, 1); }
+
+// Steel jaws prised apart and let go: a ringing clank.
+Samples trapOff(Rng& rng, int) {
+    Samples out(samplesFor(0.8));
+    mixInto(out, creak(rng, 0.35, 1800, 40, 15), 0, 0.4);
+    mixInto(out, thump(rng, 0.45, 160, 0.08, 2600, 0.9), samplesFor(0.3));
+    return out;
+}
+
+// Air rushing past a falling body: broad noise with a slow howl, looping.
+Samples fallWind(Rng& rng, int) {
+    const double seconds = 4;
+    int n = samplesFor(seconds), fade = samplesFor(0.4);
+    Samples air(n + fade);
+    Biquad low = Biquad::lowpass(900), howl = Biquad::bandpass(520, 3);
+    for (int i = 0; i < samplesFor(0.2); ++i) low(rng.signedUnit());
+    for (double& a : air) {
+        double noise = rng.signedUnit();
+        a = low(noise) + 0.8 * howl(noise);
+    }
+    Samples out = crossfadeLoop(air, n, fade);
+    for (int i = 0; i < n; ++i) out[i] *= 0.75 + 0.25 * std::sin(2 * kPi * secondsAt(i) / seconds);
+    return out;
+}
+
 Samples bedDown(Rng& rng, int) { return bedMove(rng, 0); }
 Samples bedUp(Rng& rng, int) { return bedMove(rng, 1); }
+
+// Something taken into the hand: a rustle of cloth, with the clink of metal
+// for a key and the click of the mechanism for the crossbow.
+Samples pickUp(Rng& rng, int kind) {
+    Samples out(samplesFor(0.4));
+    mixInto(out, rustle(rng, 0.3, kind == 3 ? 1200 : 2500, 0.5), 0, 0.5);
+    if (kind == 1) {
+        mixInto(out, latch(rng), samplesFor(0.08), 0.6);
+        mixInto(out, latch(rng), samplesFor(0.16), 0.4);
+    }
+    if (kind == 2) mixInto(out, thump(rng, 0.2, 180, 0.03, 1800, 0.6), samplesFor(0.1), 0.6);
+    return out;
+}
 
 constexpr SoundDef kSounds[] = {
     {"stepFloor1", stepFloor, 1, 0.8, false},
@@ -337,6 +385,10 @@ constexpr SoundDef kSounds[] = {
     {"playerHit", playerHit, 0, 0.9, false},
     {"landHard", landHard, 0, 0.9, false},
     {"bedDown", bedDown, 0, 0.8, false},
+    {"crouchDown", crouchDown, 0, 0.7, false},
+    {"standUp", standUp, 0, 0.7, false},
+    {"trapOff", trapOff, 0, 0.85, false},
+    {"fallWind", fallWind, 0, 0.8, true},
     {"bedUp", bedUp, 0, 0.8, false},
     {"creak1", creakTake, 1, 0.7, false},
     {"creak2", creakTake, 2, 0.7, false},
@@ -354,6 +406,10 @@ constexpr SoundDef kSounds[] = {
     {"enemyBreath", enemyBreath, 0, 0.8, false},
     {"enemyMoan", enemyMoan, 0, 0.85, false},
     {"enemyLaugh", enemyLaugh, 0, 0.9, false},
+    {"pickUpObject", pickUp, 0, 0.7, false},
+    {"pickUpKey", pickUp, 1, 0.7, false},
+    {"pickUpCrossbow", pickUp, 2, 0.8, false},
+    {"pickUpTeddy", pickUp, 3, 0.7, false},
 };
 
 }  // namespace

@@ -205,19 +205,23 @@ void joystickKnob(Canvas& c, Rng&) {
         }
 }
 
-void buttonCrouch(Canvas& c, Rng&) {
+// A round button with a chevron over a floor line: down for "get low", up for "stand up".
+void postureButton(Canvas& c, bool up) {
     clearWhite(c);
     double m = c.width() / 2.0, s = c.width() / 128.0;
     c.fillShape({1, 1, 1, 0.25}, [&](double x, double y) { return sdCircle(x, y, m, m, m - 6 * s); });
     c.fillShape(kIcon, [&](double x, double y) { return sdRing(x, y, m, m, m - 6 * s, 3 * s); });
-    // A downward chevron over a floor line: "get low".
+    double tip = up ? m - 16 * s : m + 8 * s, ends = up ? m + 8 * s : m - 16 * s;
     c.fillShape(kIcon, [&](double x, double y) {
-        double a = sdCapsule(x, y, m - 24 * s, m - 16 * s, m, m + 8 * s, 5 * s);
-        double b = sdCapsule(x, y, m + 24 * s, m - 16 * s, m, m + 8 * s, 5 * s);
+        double a = sdCapsule(x, y, m - 24 * s, ends, m, tip, 5 * s);
+        double b = sdCapsule(x, y, m + 24 * s, ends, m, tip, 5 * s);
         double floor = sdCapsule(x, y, m - 28 * s, m + 26 * s, m + 28 * s, m + 26 * s, 5 * s);
         return std::min({a, b, floor});
     });
 }
+
+void buttonCrouch(Canvas& c, Rng&) { postureButton(c, false); }
+void buttonStand(Canvas& c, Rng&) { postureButton(c, true); }
 
 void buttonOptions(Canvas& c, Rng&) {
     clearWhite(c);
@@ -280,6 +284,7 @@ constexpr TextureDef kTextures[] = {
     {"joystickRing", 256, 256, true, joystickRing, nullptr},
     {"joystickKnob", 128, 128, true, joystickKnob, nullptr},
     {"buttonCrouch", 128, 128, true, buttonCrouch, nullptr},
+    {"buttonStand", 128, 128, true, buttonStand, nullptr},
     {"buttonOptions", 128, 128, true, buttonOptions, nullptr},
     {"buttonClose", 128, 128, true, buttonClose, nullptr},
     {"optionsBackground", 512, 320, true, optionsBackground, nullptr},
@@ -293,6 +298,10 @@ constexpr TextureDef kTextures[] = {
     {"text_day5LastDay", 1600, 240, true, nullptr, "Day 5 - the last day"},
     {"text_haveToLeave", 1200, 160, true, nullptr, "You have to get out of this house"},
     {"text_extraDay", 1200, 160, true, nullptr, "You have been given one more day"},
+    {"text_play", 1600, 240, true, nullptr, "Tap to play"},
+    {"text_playLit", 1600, 240, true, nullptr, "- Tap to play -"},
+    {"text_on", 400, 160, true, nullptr, "ON"},
+    {"text_off", 400, 160, true, nullptr, "OFF"},
     // The hands: captions, hints and the action and hide buttons.
     {"text_hangLockKeyText", 800, 100, true, nullptr, "Padlock key"},
     {"text_padlockCodeText", 800, 100, true, nullptr, "A code for a padlock"},

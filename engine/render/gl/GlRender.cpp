@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEmitter.h"
@@ -998,7 +999,9 @@ void GlRender::State::drawScreen(World& w) {
             if (c->enabled() && kindOf(*c) == Kind::Graphic) shown.push_back({static_cast<const Graphic*>(c.get()), o.get()});
     }
     const std::vector<UiDraw>& gui = w.gui().draws();
-    if (shown.empty() && gui.empty()) return;
+    const AdMediation* ads = w.system<AdMediation>();
+    std::vector<UiDraw> adDraws = ads ? ads->draws(sw, sh) : std::vector<UiDraw>{};
+    if (shown.empty() && gui.empty() && adDraws.empty()) return;
     std::stable_sort(shown.begin(), shown.end(), [](auto& a, auto& b) { return a.first->order < b.first->order; });
 
     uiVertices.clear();
@@ -1071,6 +1074,7 @@ void GlRender::State::drawScreen(World& w) {
     }
     for (const UiDraw& d : onTop) widget(d);
     for (const UiDraw& d : gui) widget(d);
+    for (const UiDraw& d : adDraws) widget(d);  // the ad package draws over the game
     if (ranges.empty()) return;
 
     screen.upload(uiVertices, scratchIndices, GL_STREAM_DRAW);
