@@ -33,6 +33,9 @@ SceneRequirements sceneRequirements(const std::string& scene) {
                                  "Tallrik1", "Tallrik2", "Tallrik3", "GallerDoor", "WoodenBox", "Pedistal", "ManikinDoll",
                                  "MetalCanOuthouse"})
             r.uniqueNames.push_back(name);
+        // The prison door finds its bars, their sparkles and the camera lamp by name.
+        for (const char* name : {"Sprint1", "Sprint2", "Sparkle1", "Sparkle2", "Kameralampa"})
+            r.uniqueNames.push_back(name);
         // Hearing: the noise marker, and where lost items are put back.
         r.templates.push_back("TempNavObjects");
         r.uniqueNames.push_back("ObjectResetPoint");

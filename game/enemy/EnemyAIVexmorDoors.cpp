@@ -4,15 +4,13 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/frame/PlayClip.h"
 
 namespace {
 constexpr float kProbeLength = 3;  // metres, longer than her stopping distance at a door
 // The probe starts inside her own body, which lies on layer 10.
 constexpr std::uint32_t kDoorProbeMask = ~(1u << 10);
 
-void playOn(engine::Object& door, const char* clip) {
-    if (auto* anim = door.getComponent<engine::Animation>()) anim->play(clip);
-}
 }  // namespace
 
 void EnemyAIVexmor::doorProbe(float dt) {
@@ -40,7 +38,7 @@ void EnemyAIVexmor::doorProbe(float dt) {
         if (atRest()) crossFade("idle");
         if (seeClosedDoorTimer >= 2) {
             const bool small = tag == "smalldoorClosed";
-            playOn(door, small ? "SmallDoorOpen" : "InnerdoorOpen");
+            playClip(&door, small ? "SmallDoorOpen" : "InnerdoorOpen");
             resumeWalking(small);
             seeClosedDoorTimer = 0;
         }
@@ -49,9 +47,9 @@ void EnemyAIVexmor::doorProbe(float dt) {
         seeClosedDoorTimer += dt;
         stopAtDoor();
         if (atRest()) crossFade("idle");
-        if (seeClosedDoorTimer <= 2) playOn(door, "InnerdoorLocked");
+        if (seeClosedDoorTimer <= 2) playClip(&door, "InnerdoorLocked");
         if (seeClosedDoorTimer >= 4) {
-            playOn(door, "InnerdoorOpen");
+            playClip(&door, "InnerdoorOpen");
             resumeWalking();
         }
         giveUpAtDoor(true);
@@ -79,7 +77,7 @@ void EnemyAIVexmor::doorProbe(float dt) {
             seeClosedDoorTimer += dt;
             if (atRest()) crossFade("idle");
             if (seeClosedDoorTimer >= 2) {
-                playOn(door, "Garde1Open");
+                playClip(&door, "Garde1Open");
                 resumeWalking(true);
                 seeClosedDoorTimer = 0;
             }

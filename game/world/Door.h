@@ -36,7 +36,7 @@ protected:
     struct Kind {
         const char* openClip;
         const char* closeClip;
-        const char* lockedClip;  ///< nullptr for kinds without a lock
+        const char* lockedClip = nullptr;  ///< none for kinds without a lock
         const char* openTag;
         const char* closedTag;
         float delay;  ///< seconds from the start of a movement to the settled tag

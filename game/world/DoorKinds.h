@@ -8,8 +8,14 @@
 class OpenCloseDoors : public LockableDoor {
 public:
     OpenCloseDoors()
-        : LockableDoor({"InnerdoorOpen", "InnerdoorClose", "InnerdoorLocked", "innerdoorOpen", "innerdoorClosed", 1,
-                        Passage::PlayerWalksThrough, true}) {}
+        : LockableDoor({.openClip = "InnerdoorOpen",
+                        .closeClip = "InnerdoorClose",
+                        .lockedClip = "InnerdoorLocked",
+                        .openTag = "innerdoorOpen",
+                        .closedTag = "innerdoorClosed",
+                        .delay = 1,
+                        .passage = Passage::PlayerWalksThrough,
+                        .carves = true}) {}
     const char* typeName() const override { return "OpenCloseDoors"; }
 };
 
@@ -17,16 +23,29 @@ public:
 class OpenCloseDoorVind : public LockableDoor {
 public:
     OpenCloseDoorVind()
-        : LockableDoor({"InnerdoorOpen", "InnerdoorClose", "InnerdoorLocked", "innerdoorOpen", "innerdoorLocked", 1,
-                        Passage::PlayerWalksThrough, true, 1.3f, 3}) {}
+        : LockableDoor({.openClip = "InnerdoorOpen",
+                        .closeClip = "InnerdoorClose",
+                        .lockedClip = "InnerdoorLocked",
+                        .openTag = "innerdoorOpen",
+                        .closedTag = "innerdoorLocked",
+                        .delay = 1,
+                        .passage = Passage::PlayerWalksThrough,
+                        .carves = true,
+                        .rattleHold = 1.3f,
+                        .closesItselfAfter = 3}) {}
     const char* typeName() const override { return "OpenCloseDoorVind"; }
 };
 
 class OpenCloseSmallDoors : public HingedDoor {
 public:
     OpenCloseSmallDoors()
-        : HingedDoor({"SmallDoorOpen", "SmallDoorClose", nullptr, "smalldoorOpen", "smalldoorClosed", 1,
-                      Passage::OnlyThePlayer, true}) {}
+        : HingedDoor({.openClip = "SmallDoorOpen",
+                      .closeClip = "SmallDoorClose",
+                      .openTag = "smalldoorOpen",
+                      .closedTag = "smalldoorClosed",
+                      .delay = 1,
+                      .passage = Passage::OnlyThePlayer,
+                      .carves = true}) {}
     const char* typeName() const override { return "OpenCloseSmallDoors"; }
 };
 
@@ -34,8 +53,13 @@ public:
 class openCloseBaklucka : public HingedDoor {
 public:
     openCloseBaklucka()
-        : HingedDoor({"bakluckaOpen", "bakluckaClose", nullptr, "bakluckaOpen", "bakluckaClosed", 1,
-                      Passage::PlayerWalksThrough, false}) {}
+        : HingedDoor({.openClip = "bakluckaOpen",
+                      .closeClip = "bakluckaClose",
+                      .openTag = "bakluckaOpen",
+                      .closedTag = "bakluckaClosed",
+                      .delay = 1,
+                      .passage = Passage::PlayerWalksThrough,
+                      .carves = false}) {}
     const char* typeName() const override { return "openCloseBaklucka"; }
 };
 
@@ -43,8 +67,13 @@ public:
 class openCloseMotorhuv : public HingedDoor {
 public:
     openCloseMotorhuv()
-        : HingedDoor({"motorhuvOpen", "motorhuvClose", nullptr, "motorhuvOpen", "motorhuvClosed", 1,
-                      Passage::PlayerWalksThrough, false}) {}
+        : HingedDoor({.openClip = "motorhuvOpen",
+                      .closeClip = "motorhuvClose",
+                      .openTag = "motorhuvOpen",
+                      .closedTag = "motorhuvClosed",
+                      .delay = 1,
+                      .passage = Passage::PlayerWalksThrough,
+                      .carves = false}) {}
     const char* typeName() const override { return "openCloseMotorhuv"; }
 };
 
@@ -54,8 +83,13 @@ public:
     std::string doorLjud, doorLjud2;
 
     OpenCloseGarde1()
-        : Door({"Garde1Open", "Garde1Close", nullptr, "garde1Open", "garde1Closed", 0.5f, Passage::ColliderOff, true}) {
-    }
+        : Door({.openClip = "Garde1Open",
+                .closeClip = "Garde1Close",
+                .openTag = "garde1Open",
+                .closedTag = "garde1Closed",
+                .delay = 0.5f,
+                .passage = Passage::ColliderOff,
+                .carves = true}) {}
     const char* typeName() const override { return "OpenCloseGarde1"; }
     void describe(engine::Fields& f) override {
         describeDoor(f);
@@ -71,8 +105,13 @@ protected:
 class OpenCloseKitchenDoor1 : public CupboardDoor {
 public:
     OpenCloseKitchenDoor1()
-        : CupboardDoor({"KitchenDoor1Open", "KitchenDoor1Close", nullptr, "kitchenDoor1Open", "kitchenDoor1Closed",
-                        0.5f, Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "KitchenDoor1Open",
+                        .closeClip = "KitchenDoor1Close",
+                        .openTag = "kitchenDoor1Open",
+                        .closedTag = "kitchenDoor1Closed",
+                        .delay = 0.5f,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "OpenCloseKitchenDoor1"; }
 };
 
@@ -80,8 +119,13 @@ public:
 class OpenCloseKitchenDoor2 : public CupboardDoor {
 public:
     OpenCloseKitchenDoor2()
-        : CupboardDoor({"KitchenDoor2Open", "KitchenDoor2Close", nullptr, "kitchenDoor2Open", "kitchenDoor2Closed",
-                        0.5f, Passage::ColliderOff, false}) {}
+        : CupboardDoor({.openClip = "KitchenDoor2Open",
+                        .closeClip = "KitchenDoor2Close",
+                        .openTag = "kitchenDoor2Open",
+                        .closedTag = "kitchenDoor2Closed",
+                        .delay = 0.5f,
+                        .passage = Passage::ColliderOff,
+                        .carves = false}) {}
     const char* typeName() const override { return "OpenCloseKitchenDoor2"; }
 };
 
@@ -89,39 +133,65 @@ public:
 class OpenCloseKyl : public CupboardDoor {
 public:
     OpenCloseKyl()
-        : CupboardDoor({"KylOpen", "KylClose", nullptr, "kylOpen", "kylClosed", 0.5f, Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "KylOpen",
+                        .closeClip = "KylClose",
+                        .openTag = "kylOpen",
+                        .closedTag = "kylClosed",
+                        .delay = 0.5f,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "OpenCloseKyl"; }
 };
 
 class openCloseVitrindoorL : public CupboardDoor {
 public:
     openCloseVitrindoorL()
-        : CupboardDoor({"VitrindoorHallLOpen", "VitrindoorHallLClose", nullptr, "vitrindoorLopen", "vitrindoorLclosed",
-                        1, Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "VitrindoorHallLOpen",
+                        .closeClip = "VitrindoorHallLClose",
+                        .openTag = "vitrindoorLopen",
+                        .closedTag = "vitrindoorLclosed",
+                        .delay = 1,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "openCloseVitrindoorL"; }
 };
 
 class openCloseVitrindoorR : public CupboardDoor {
 public:
     openCloseVitrindoorR()
-        : CupboardDoor({"VitrindoorHallOpen", "VitrindoorHallClose", nullptr, "vitrindoorRopen", "vitrindoorRclosed", 1,
-                        Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "VitrindoorHallOpen",
+                        .closeClip = "VitrindoorHallClose",
+                        .openTag = "vitrindoorRopen",
+                        .closedTag = "vitrindoorRclosed",
+                        .delay = 1,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "openCloseVitrindoorR"; }
 };
 
 class openCloseVitrindoorVRL : public CupboardDoor {
 public:
     openCloseVitrindoorVRL()
-        : CupboardDoor({"VitrindoorVRLOpen", "VitrindoorVRLClose", nullptr, "vitrindoorVRLopen", "vitrindoorVRLclosed",
-                        1, Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "VitrindoorVRLOpen",
+                        .closeClip = "VitrindoorVRLClose",
+                        .openTag = "vitrindoorVRLopen",
+                        .closedTag = "vitrindoorVRLclosed",
+                        .delay = 1,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "openCloseVitrindoorVRL"; }
 };
 
 class openCloseVitrindoorVRR : public CupboardDoor {
 public:
     openCloseVitrindoorVRR()
-        : CupboardDoor({"VitrindoorVRROpen", "VitrindoorVRRClose", nullptr, "vitrindoorVRRopen", "vitrindoorVRRclosed",
-                        1, Passage::ColliderOff, true}) {}
+        : CupboardDoor({.openClip = "VitrindoorVRROpen",
+                        .closeClip = "VitrindoorVRRClose",
+                        .openTag = "vitrindoorVRRopen",
+                        .closedTag = "vitrindoorVRRclosed",
+                        .delay = 1,
+                        .passage = Passage::ColliderOff,
+                        .carves = true}) {}
     const char* typeName() const override { return "openCloseVitrindoorVRR"; }
 };
 
@@ -145,13 +215,25 @@ protected:
 class OpenCloseLoda1 : public Drawer {
 public:
     OpenCloseLoda1()
-        : Drawer({"Loda1Open", "Loda1Close", nullptr, "loda1Open", "loda1Closed", 0.5f, Passage::None, false}) {}
+        : Drawer({.openClip = "Loda1Open",
+                  .closeClip = "Loda1Close",
+                  .openTag = "loda1Open",
+                  .closedTag = "loda1Closed",
+                  .delay = 0.5f,
+                  .passage = Passage::None,
+                  .carves = false}) {}
     const char* typeName() const override { return "OpenCloseLoda1"; }
 };
 
 class OpenCloseLoda2 : public Drawer {
 public:
     OpenCloseLoda2()
-        : Drawer({"Loda2Open", "Loda2Close", nullptr, "loda2Open", "loda2Closed", 0.5f, Passage::None, false}) {}
+        : Drawer({.openClip = "Loda2Open",
+                  .closeClip = "Loda2Close",
+                  .openTag = "loda2Open",
+                  .closedTag = "loda2Closed",
+                  .delay = 0.5f,
+                  .passage = Passage::None,
+                  .carves = false}) {}
     const char* typeName() const override { return "OpenCloseLoda2"; }
 };

@@ -1,10 +1,10 @@
 #include "game/world/PlayerWindowController.h"
 
-#include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/backgroundSound.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/frame/PlayClip.h"
 #include "game/frame/Tags.h"
 #include "game/world/openDoors.h"
 
@@ -37,8 +37,8 @@ void PlayerWindowController::jump(const Side& side) {
     if (player) player->setActive(false);
     if (side.cam) side.cam->setActive(true);
     if (holeCollider) holeCollider->setActive(true);
-    if (auto* anim = engine::componentOn<engine::Animation>(window)) anim->play("WindowOpenClose");
-    if (auto* anim = engine::componentOn<engine::Animation>(side.cam)) anim->play(side.camClip);
+    playClip(window.get(), "WindowOpenClose");
+    playClip(side.cam.get(), side.camClip);
     if (auto* down = engine::componentOn<backgroundSound>(side.fadeDown)) down->fadeDown = true;
     if (auto* up = engine::componentOn<backgroundSound>(side.fadeUp)) up->fadeUp = true;
     startRoutine(land(side.cam, side.landing, side.yaw, side.seconds));

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/frame/ByTypeName.h"
+#include "game/frame/PlayClip.h"
 #include "game/world/PlayerWindowController.h"
 #include "game/world/destroyCarDoor.h"
 
@@ -127,9 +128,6 @@ constexpr PlainRow kPlainRows[] = {
     {"motorhuvOpen", "motorhuvClose"},
 };
 
-void playOn(engine::Object* o, const char* clip) {
-    if (auto* anim = o ? o->getComponent<engine::Animation>() : nullptr) anim->play(clip);
-}
 }  // namespace
 
 bool openDoors::plainRow(engine::Object& hit) {
@@ -137,7 +135,7 @@ bool openDoors::plainRow(engine::Object& hit) {
         if (hit.tag != row.tag) continue;
         showButton(true);
         if (!openTheDoor) return true;
-        playOn(&hit, row.clip);
+        playClip(&hit, row.clip);
         if (std::strcmp(row.tag, "loda2Open") == 0) openTheDoor = false;
         return true;
     }
@@ -147,77 +145,107 @@ bool openDoors::plainRow(engine::Object& hit) {
 bool openDoors::specialRow(engine::Object& hit) {
     const std::string& tag = hit.tag;
     if (tag == "window") return windowRow();
-    if (tag == "fanhurt") {
-        if (playerFanHurt) return true;
+    if (tag == "fanhurt") return fanRow();
+    struct Row {
+        const char* tag;
+        bool oncePerPress;
+        void (openDoors::*act)(engine::Object&);
+    };
+    static constexpr Row kRows[] = {
+        {"innerdoorLocked", true, &openDoors::rattle},
+        {"bakluckaLocked", true, &openDoors::tryTheBoot},
+        {"garageport", false, &openDoors::openGaragePort},
+        {"microdoor", false, &openDoors::openMicrowave},
+        {"prisondoorlocked", true, &openDoors::rattleCell},
+        {"giljotinspak", true, &openDoors::pullGuillotineLever},
+        {"secretdoorbutton", true, &openDoors::pushSecretButton},
+        {"brokencardoor", true, &openDoors::knockOffCarDoor},
+        {"handskfack", true, &openDoors::openGloveBox},
+    };
+    for (const Row& row : kRows) {
+        if (tag != row.tag) continue;
         showButton(true);
-        if (!openTheDoor || !firstInPress()) return true;
-        playOn(footstepScriptHolder.get(), "playerHurt");
-        byTypeName::call(bloodScreenHolder.get(), "playerInBeartrap", "playerHit");
-        playerFanHurt = true;
-        showButton(false);
-        sound(fingerFan);
+        if (openTheDoor && (!row.oncePerPress || firstInPress())) (this->*row.act)(hit);
         return true;
     }
-    if (tag != "innerdoorLocked" && tag != "bakluckaLocked" && tag != "garageport" && tag != "microdoor" &&
-        tag != "prisondoorlocked" && tag != "giljotinspak" && tag != "secretdoorbutton" && tag != "brokencardoor" &&
-        tag != "handskfack")
-        return false;
+    return false;
+}
+
+bool openDoors::fanRow() {
+    if (playerFanHurt) return true;
     showButton(true);
-    if (!openTheDoor) return true;
-    if (tag == "garageport") {
-        playOn(garageportAnimHolder.get(), "garageportOpen");
-        sound(garagePortSound);
-        world().destroy(&hit);
-        return true;
-    }
-    if (tag == "microdoor") {
-        playOn(&hit, "MicroDoorOpen");
-        hit.tag = "Untagged";
-        sound(microDoor);
-        if (microSparks) microSparks->setActive(true);
-        return true;
-    }
-    if (!firstInPress()) return true;
-    if (tag == "innerdoorLocked") {
-        playOn(&hit, "InnerdoorLocked");
-    } else if (tag == "bakluckaLocked") {
-        if (!byTypeName::flag(objectsHolder.get(), "pickUp", "havecarKey")) {
-            if (needCarkeyText) needCarkeyText->setActive(true);
-            textTimer = 0;
-            textTimerOnOff = true;
-            sound(bakluckaLocked);
-        } else {
-            playOn(&hit, "bakluckaOpen");
-        }
-    } else if (tag == "prisondoorlocked") {
-        playOn(&hit, "prisondoorLocked");
-        sound(doorLockedLjud);
-    } else if (tag == "giljotinspak") {
-        playOn(giljotin.get(), "giljotinOn");
-        sound(giljotinLjud);
-        showButton(false);
-        hit.tag = "Untagged";
-    } else if (tag == "secretdoorbutton") {
-        playOn(secretDoor.get(), "SecretDoorOpenLittle");
-        sound(secretDoorButton);
-        if (secretDoorTrigger) secretDoorTrigger->setActive(true);
-        showButton(false);
-        hit.tag = "Untagged";
-    } else if (tag == "brokencardoor") {
-        sound(brokenCarDoor);
-        if (auto* body = hit.getComponent<engine::Rigidbody>()) body->isKinematic = false;
-        hit.tag = "Untagged";
-        showButton(false);
-        openTheDoor = false;
-        if (auto* door = hit.getComponent<destroyCarDoor>()) door->destroyBrokenCardorr = true;
-    } else {  // the glove box
-        playOn(&hit, "handskfackOpen");
-        sound(secretDoorButton);
-        hit.tag = "Untagged";
-        showButton(false);
-        openTheDoor = false;
-    }
+    if (!openTheDoor || !firstInPress()) return true;
+    playClip(footstepScriptHolder.get(), "playerHurt");
+    byTypeName::call(bloodScreenHolder.get(), "playerInBeartrap", "playerHit");
+    playerFanHurt = true;
+    showButton(false);
+    sound(fingerFan);
     return true;
+}
+
+void openDoors::rattle(engine::Object& door) {
+    playClip(&door, "InnerdoorLocked");
+}
+
+void openDoors::tryTheBoot(engine::Object& boot) {
+    if (byTypeName::flag(objectsHolder.get(), "pickUp", "havecarKey")) {
+        playClip(&boot, "bakluckaOpen");
+        return;
+    }
+    if (needCarkeyText) needCarkeyText->setActive(true);
+    textTimer = 0;
+    textTimerOnOff = true;
+    sound(bakluckaLocked);
+}
+
+void openDoors::openGaragePort(engine::Object& port) {
+    playClip(garageportAnimHolder.get(), "garageportOpen");
+    sound(garagePortSound);
+    world().destroy(&port);
+}
+
+void openDoors::openMicrowave(engine::Object& door) {
+    playClip(&door, "MicroDoorOpen");
+    door.tag = "Untagged";
+    sound(microDoor);
+    if (microSparks) microSparks->setActive(true);
+}
+
+void openDoors::rattleCell(engine::Object& door) {
+    playClip(&door, "prisondoorLocked");
+    sound(doorLockedLjud);
+}
+
+void openDoors::pullGuillotineLever(engine::Object& lever) {
+    playClip(giljotin.get(), "giljotinOn");
+    sound(giljotinLjud);
+    showButton(false);
+    lever.tag = "Untagged";
+}
+
+void openDoors::pushSecretButton(engine::Object& button) {
+    playClip(secretDoor.get(), "SecretDoorOpenLittle");
+    sound(secretDoorButton);
+    if (secretDoorTrigger) secretDoorTrigger->setActive(true);
+    showButton(false);
+    button.tag = "Untagged";
+}
+
+void openDoors::knockOffCarDoor(engine::Object& door) {
+    sound(brokenCarDoor);
+    if (auto* body = door.getComponent<engine::Rigidbody>()) body->isKinematic = false;
+    door.tag = "Untagged";
+    showButton(false);
+    openTheDoor = false;
+    if (auto* broken = door.getComponent<destroyCarDoor>()) broken->destroyBrokenCardorr = true;
+}
+
+void openDoors::openGloveBox(engine::Object& box) {
+    playClip(&box, "handskfackOpen");
+    sound(secretDoorButton);
+    box.tag = "Untagged";
+    showButton(false);
+    openTheDoor = false;
 }
 
 bool openDoors::windowRow() {

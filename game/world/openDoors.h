@@ -54,6 +54,17 @@ private:
     bool specialRow(engine::Object& hit);
     bool saunaRow(engine::Object& hit);
     bool windowRow();
+    bool fanRow();
+    // The special rows' actions on what the ray hit.
+    void rattle(engine::Object& door);
+    void tryTheBoot(engine::Object& boot);
+    void openGaragePort(engine::Object& port);
+    void openMicrowave(engine::Object& door);
+    void rattleCell(engine::Object& door);
+    void pullGuillotineLever(engine::Object& lever);
+    void pushSecretButton(engine::Object& button);
+    void knockOffCarDoor(engine::Object& door);
+    void openGloveBox(engine::Object& box);
     /// True the first time in a press; the rows that must not repeat ask it.
     bool firstInPress();
     void showButton(bool on);

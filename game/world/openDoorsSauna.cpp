@@ -4,14 +4,11 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/enemy/EnemyAIVexmor.h"
+#include "game/frame/PlayClip.h"
 #include "game/world/Door.h"
 #include "game/world/openDoors.h"
 
 namespace {
-void playOn(engine::Object* o, const char* clip) {
-    if (auto* anim = o ? o->getComponent<engine::Animation>() : nullptr) anim->play(clip);
-}
-
 void carve(const engine::Ref<engine::NavMeshObstacle>& obstacle, bool on) {
     if (auto* o = obstacle.get()) o->carving = on;
 }
@@ -31,7 +28,7 @@ bool openDoors::saunaRow(engine::Object& hit) {
         showButton(true);
         if (!openTheDoor || !firstInPress()) return true;
         const bool on = tag == "bastuspakOff";
-        playOn(bastuSpak.get(), on ? "BastuSpakOn" : "BastuSpakOff");
+        playClip(bastuSpak.get(), on ? "BastuSpakOn" : "BastuSpakOff");
         sound(switchOnOff);
         hit.tag = on ? "bastuspakOn" : "bastuspakOff";
         if (auto* steam = bastuSteam.get()) steam->emitting = on;
@@ -45,7 +42,7 @@ bool openDoors::saunaRow(engine::Object& hit) {
         if (!bastuDoor || bastuDoor->tag != "innerdoorClosed") return true;
         showButton(true);
         if (!openTheDoor || !firstInPress()) return true;
-        playOn(bastuBom.get(), "BastuBomNer");
+        playClip(bastuBom.get(), "BastuBomNer");
         sound(bastuBomNer);
         hit.tag = "Untagged";
         bastuDoor->tag = "bastudoorLocked";
@@ -62,7 +59,7 @@ bool openDoors::saunaRow(engine::Object& hit) {
     if (tag == "bastubomNere") {
         showButton(true);
         if (!openTheDoor || !firstInPress()) return true;
-        playOn(bastuBom.get(), "BastuBomUpp");
+        playClip(bastuBom.get(), "BastuBomUpp");
         hit.tag = "Untagged";
         carve(bastuDoorCarv, false);
         if (engine::Behaviour* holder = holderOf(bastuBom)) holder->startRoutine(bastuBommenUppe());

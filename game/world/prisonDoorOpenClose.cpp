@@ -8,8 +8,14 @@
 #include "game/frame/ByTypeName.h"
 
 prisonDoorOpenClose::prisonDoorOpenClose()
-    : HingedDoor({"prisondoorOpen", "prisondoorClose", "prisondoorLocked", "Untagged", "prisondoorlocked", 1,
-                  Passage::PlayerWalksThrough, false}) {
+    : HingedDoor({.openClip = "prisondoorOpen",
+                  .closeClip = "prisondoorClose",
+                  .lockedClip = "prisondoorLocked",
+                  .openTag = "Untagged",
+                  .closedTag = "prisondoorlocked",
+                  .delay = 1,
+                  .passage = Passage::PlayerWalksThrough,
+                  .carves = false}) {
     DoorOpen = true;
 }
 

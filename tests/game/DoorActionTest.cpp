@@ -313,3 +313,22 @@ TEST(DoorAction, RaisingTheBarLeavesADoorThatOpenedMeanwhileOpenAndClosable) {
     a.frame();
     EXPECT_TRUE(a.playing("Sauna/BastuDoor", "InnerdoorClose"));
 }
+
+TEST(DoorAction, TheDoorOpenerButtonShowsAtADoorOpenerAndGoesAtNothingOrUntagged) {
+    struct Step {
+        const char* tag;  // nullptr: the ray meets nothing
+        bool shown;
+    };
+    DoorAction a;
+    for (Step s : {Step{"dooropener", true}, Step{"golv", true}, Step{"Untagged", false}, Step{"dooropener", true},
+                   Step{nullptr, false}}) {
+        SCOPED_TRACE(s.tag ? s.tag : "nothing");
+        if (s.tag) {
+            a.obj("Target").tag = s.tag;
+            a.aimAt("Target");
+        } else {
+            a.aimAt(engine::Vec3{0, 1.5f, -30});
+        }
+        EXPECT_EQ(a.obj("HitDoorButton").activeSelf(), s.shown);
+    }
+}
