@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/days/playerCaught.h"
 #include "game/days/startNewDay.h"
+#include "game/frame/ByTypeName.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/world/openDoors.h"
 #include "tests/game/AfterFirstMorning.h"
@@ -156,7 +157,8 @@ TEST(HouseDoors, TheCarBootNeedsTheCarKey) {
     const char* boot = "House/Garage/Car/Baklucka";
     EXPECT_EQ(d.press(boot, 1.2), "bakluckaLocked");
     EXPECT_TRUE(d.obj("HUD/Hints/NeedCarkeyText").activeSelf());
-    d.hands.flags["havecarKey"] = true;
+    // The first pickUp on the player answers: the real hands once they are in the house.
+    byTypeName::set(&d.obj("Player"), "pickUp", "havecarKey", "true");
     EXPECT_EQ(d.press(boot, 1.2), "bakluckaOpen");
     EXPECT_EQ(d.press(boot, 1.2), "bakluckaClosed");
     EXPECT_EQ(d.press(boot, 1.2), "bakluckaOpen") << "once unlocked it stays so";
