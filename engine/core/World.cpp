@@ -240,6 +240,12 @@ int World::runningRoutines() const {
                                           [](auto& r) { return !r->finished(); }));
 }
 
+bool World::routinesRunningOn(const Object& object) const {
+    return std::any_of(m_routines.begin(), m_routines.end(), [&](auto& r) {
+        return !r->finished() && r->owner && r->owner->hasObject() && &r->owner->object() == &object;
+    });
+}
+
 void World::resumeRoutines() {
     auto ready = [this](RoutineState& r) {
         if (r.finished()) return false;

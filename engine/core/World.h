@@ -125,6 +125,9 @@ public:
     void stopRoutinesOf(const Behaviour& owner);
     void registerComponent(Behaviour& component);
     int runningRoutines() const;
+    /// Whether a routine owned by a component of this object is still running
+    /// (deactivating the object would stop it).
+    bool routinesRunningOn(const Object& object) const;
 
 private:
     friend class SceneLoader;
