@@ -209,48 +209,25 @@ TEST(HouseMechanisms, TheGuillotineCutsTheMelonAndItsLeverCanBeUsedAgain) {
 TEST(HouseMechanisms, TheHandsLayTheMelonInTheGuillotineAndFitTheHandleOnTheWell) {
     struct Case {
         items::Item item;
-        const char* hand;
         const char* target;  // what the take button is pressed at
-        Vec3 stand;          // on its floor
         const char* placed;  // the item laid in the machine
         const char* machine;
         const char* type;
         const char* flag;
     };
     const Case cases[] = {
-        {items::Melon,
-         "melon",
-         "House/Storage/Giljotin/GiljoCutArea",
-         {12.6f, -4.5f, 2.4f},
-         "House/Storage/Giljotin/MelonInPlace",
-         "House/Storage/Giljotin/GiljotinTrigger",
-         "giljotinTrigger",
-         "meloninPlace"},
-        {items::Brunnsvev,
-         "brunnsvev",
-         "Backyard/Well/Brunn",
-         {26.25f, 0, 26},
-         "Backyard/Well/BrunnsvevInPlace",
-         "Backyard/Well",
-         "playerVevar",
+        {items::Melon, "House/Storage/Giljotin/GiljoCutArea", "House/Storage/Giljotin/MelonInPlace",
+         "House/Storage/Giljotin/GiljotinTrigger", "giljotinTrigger", "meloninPlace"},
+        {items::Brunnsvev, "Backyard/Well/Brunn", "Backyard/Well/BrunnsvevInPlace", "Backyard/Well", "playerVevar",
          "vevInPlace"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         HouseMorning t;
         t.herAway();
-        pickUp& hands = t.h.component<pickUp>("Player");
-        hands.item(c.item).held = true;
-        t.object(std::string("Player/Head/Main Camera/Hands/") + c.hand).setActive(true);
-        t.standAt(c.stand.x, c.stand.y, c.stand.z);
-        const Vec3 to = t.object(c.target).position() - t.object("Player/Head/Main Camera").position();
-        const float flat = std::sqrt(to.x * to.x + to.z * to.z);
-        t.standAt(c.stand.x, c.stand.y, c.stand.z, std::atan2(to.x, to.z) * 57.29578f,
-                  std::atan2(to.y, flat) * 57.29578f);
-        ASSERT_TRUE(t.object("HUD/ActionButtons/PickUpButton").activeSelf());
-        t.tap("HUD/ActionButtons/PickUpButton");
-        t.w.run(0.1);
-        EXPECT_FALSE(hands.item(c.item).held) << "used up";
+        t.give(c.item);
+        ASSERT_TRUE(t.press(t.object(c.target))) << "the take button shows at it";
+        EXPECT_FALSE(t.hands().item(c.item).held) << "used up";
         EXPECT_TRUE(t.object(c.placed).activeSelf());
         EXPECT_TRUE(byTypeName::flag(&t.object(c.machine), c.type, c.flag)) << "the machine is told";
     }
