@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
@@ -31,6 +32,7 @@ using engine::Vec3;
 
 namespace {
 struct HouseMorning : AfterFirstMorning {
+    using AfterFirstMorning::AfterFirstMorning;
     engine::World& w = h.world;
 
     engine::Object& object(const std::string& name) {
@@ -375,6 +377,37 @@ TEST(HouseMechanisms, TheHandsWorkEachLockAndMechanismOfTheHouseWithItsOwnItemOn
     EXPECT_TRUE(days.allaTavelbitarOnPlace);
     ASSERT_TRUE(t.reach(t.object("House/Tavla")));
     EXPECT_FALSE(t.object("HUD/ActionButtons/PickUpButton").activeSelf()) << "the picture is whole";
+}
+
+TEST(HouseMechanisms, TheToolsTheWeaponKeyAndThePicturePiecesCanBeTakenWhereverTheHousePutsThem) {
+    using namespace items;
+    const std::pair<const char*, Item> tools[] = {
+        {"Avbitare", Avbitare}, {"Hammare", Hammare}, {"Screwdriver", Screwdriver}, {"WeaponKey", WeaponKey}};
+    for (int group = 1; group <= 5; ++group) {
+        SCOPED_TRACE(group);
+        auto settings = engine::SettingsStore::inMemory();
+        settings.setInt("randomNR", group);
+        HouseMorning t(std::move(settings));
+        t.herAway();
+        ASSERT_TRUE(t.object("PlacementGroups/OP" + std::to_string(group)).activeSelf());
+        for (auto [name, item] : tools) {
+            SCOPED_TRACE(name);
+            engine::Object* it = t.w.find(name);
+            ASSERT_TRUE(it && t.press(*it)) << "the take button shows at it";
+            EXPECT_TRUE(t.hands().item(item).held);
+        }
+        if (group > 3) continue;
+        // The pieces' places, switched as the day cycle does.
+        for (int place = 1; place <= 3; ++place)
+            t.object("House/TavelBitPlace" + std::to_string(place)).setActive(place == group);
+        for (Item piece : {Tb1, Tb2, Tb3, Tb4}) {
+            const std::string name = "Tb" + std::to_string(piece - Tb1 + 1);
+            SCOPED_TRACE(name);
+            engine::Object* it = t.w.find(name);
+            ASSERT_TRUE(it && t.press(*it)) << "the take button shows at it";
+            EXPECT_TRUE(t.hands().item(piece).held);
+        }
+    }
 }
 
 TEST(HouseMechanisms, TheCameraSmashedFromOutsideTheCellFreesItsGrate) {
