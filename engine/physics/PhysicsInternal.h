@@ -139,6 +139,7 @@ struct BodyEntry {
     std::uint64_t syncedTick = 0;
     bool teleported = false;
     bool awakeAtStep = false;  // active when Bullet looked at contacts
+    bool movedByCode = false;  // kinematic: built or moved since the last step
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;

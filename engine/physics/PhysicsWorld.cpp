@@ -137,6 +137,31 @@ private:
     const PhysicsWorld::Impl& m_impl;
 };
 
+bool stillKinematic(const Proxy* p) {
+    return p && p->kind == ProxyKind::Body && p->body->builtKinematic && !p->body->movedByCode;
+}
+
+// Bullet keeps kinematic bodies awake, so it would test each one against
+// every trigger around it each step. A kinematic body that stood still and a
+// trigger that did too touch as they did: their contacts are left as they were.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const Proxy* pa = proxyOf(a);
+        const Proxy* pb = proxyOf(b);
+        if (stillKinematic(pa)) return !resting(pb, b);
+        if (stillKinematic(pb)) return !resting(pa, a);
+        return true;
+    }
+
+private:
+    static bool resting(const Proxy* p, const btCollisionObject* o) {
+        return p && p->kind == ProxyKind::Trigger && !o->isActive();
+    }
+};
+
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
 float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
@@ -160,7 +185,7 @@ void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
 
 PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<Dispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -682,6 +707,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     if (kinematic) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.movedByCode = true;  // its first step finds its contacts
     } else {
         b.body->setLinearVelocity(linear);
         b.body->setAngularVelocity(r.freezeRotation ? btVector3(0, 0, 0) : angular);
@@ -765,6 +791,8 @@ void PhysicsWorld::Impl::syncBodies() {
                     body.setInterpolationWorldTransform(t);
                     body.activate(true);
                     b.teleported = true;
+                } else {
+                    b.movedByCode = true;
                 }
                 world->updateSingleAabb(&body);
                 b.syncedTick = tick;
@@ -952,7 +980,7 @@ void PhysicsWorld::Impl::noteAwake() {
     for (ColliderEntry* e : m_awake)
         if (e->object) m_awakeObjects.push_back(e->object.get());
     for (auto& b : m_bodies) {
-        b->awakeAtStep = b->body && b->body->isActive();
+        b->awakeAtStep = b->body && b->body->isActive() && !stillKinematic(&b->proxy);
         if (b->awakeAtStep) m_awakeObjects.push_back(b->body.get());
     }
 }
@@ -1031,7 +1059,7 @@ void PhysicsWorld::Impl::reportTriggers() {
         e->teleported = false;
     }
     m_awake.clear();
-    for (auto& b : m_bodies) b->teleported = false;
+    for (auto& b : m_bodies) b->teleported = b->movedByCode = false;
 
     // Callbacks may switch colliders off; their remaining events are dropped.
     auto live = [](const Collider* c, std::uint64_t serial) {
