@@ -197,8 +197,11 @@ void World::stopRoutinesOfInactive() {
 }
 
 void World::createPending() {
-    // Components added by created() wait for the next pass.
-    std::vector<Behaviour*> pending;
+    if (m_pendingCreate.empty()) return;
+    // Components added by created() wait for the next pass. The two lists
+    // trade places, so no step allocates.
+    std::vector<Behaviour*>& pending = m_creating;
+    pending.clear();
     pending.swap(m_pendingCreate);
     for (Behaviour* c : pending) {
         if (c->m_created) continue;
@@ -300,7 +303,7 @@ void World::runFixedStep() {
     std::size_t n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->fixedUpdate();
+        if (b->runsHook(Behaviour::kFixedUpdate)) b->fixedUpdate();
     }
     for (auto& s : m_systems) s->fixedStep(*this, static_cast<float>(Time::kFixedStep));
     m_time.deltaTime = frameDelta;
@@ -326,7 +329,7 @@ void World::frame(float dt) {
     std::size_t n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->update();
+        if (b->runsHook(Behaviour::kUpdate)) b->update();
     }
 
     // (3) timed routines
@@ -337,12 +340,12 @@ void World::frame(float dt) {
     n = m_behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->lateUpdate();
+        if (b->runsHook(Behaviour::kLateUpdate)) b->lateUpdate();
     }
     m_gui->beginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->onGui(*m_gui);
+        if (b->runsHook(Behaviour::kOnGui)) b->onGui(*m_gui);
     }
     audio().update(m_time.time);
     renderer().render(*this);

@@ -149,6 +149,7 @@ private:
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
     std::vector<Behaviour*> m_pendingCreate;
+    std::vector<Behaviour*> m_creating;     // createPending's pass, kept for its capacity
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     struct DelayedDestroy {
         ObjectRef object;

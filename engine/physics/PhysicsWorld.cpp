@@ -167,10 +167,12 @@ float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
 void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
     if (!receiver.active() || receiver.destroyed()) return;
+    static constexpr Behaviour::Hook kHooks[] = {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit};
+    const Behaviour::Hook hook = kHooks[kind];
     const auto& components = receiver.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Behaviour* c = components[i].get();
-        if (!c->activeAndEnabled()) continue;
+        if (!c->usesHook(hook) || !c->activeAndEnabled()) continue;
         switch (kind) {
             case TouchEvent::Enter: c->onTriggerEnter(other); break;
             case TouchEvent::Stay: c->onTriggerStay(other); break;
