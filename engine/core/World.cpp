@@ -21,6 +21,7 @@ World::~World() {
     for (auto& r : m_routines) r->destroyFrame();
     m_routines.clear();
     m_behaviours.clear();
+    m_unusedHooks.clear();
     m_pendingCreate.clear();
     // Children first would be nicer, but nothing reads the hierarchy while tearing down.
     m_objects.clear();
@@ -150,6 +151,7 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
         o->m_inWorld = true;
         for (auto& c : o->m_components) {
             m_behaviours.push_back(c.get());
+            m_unusedHooks.push_back(c->m_unused);
             m_pendingCreate.push_back(c.get());
         }
         m_objects.push_back(std::move(o));
@@ -162,6 +164,7 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
 void World::registerComponent(Behaviour& c) {
     if (!c.object().m_inWorld) return;
     m_behaviours.push_back(&c);
+    m_unusedHooks.push_back(c.m_unused);
     m_pendingCreate.push_back(&c);
     refreshLive(c);
 }
@@ -300,11 +303,7 @@ void World::runFixedStep() {
     createPending();
     float frameDelta = m_time.deltaTime;
     m_time.deltaTime = static_cast<float>(Time::kFixedStep);
-    std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->runsHook(Behaviour::kFixedUpdate)) b->fixedUpdate();
-    }
+    callHook(Behaviour::kFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
     for (auto& s : m_systems) s->fixedStep(*this, static_cast<float>(Time::kFixedStep));
     m_time.deltaTime = frameDelta;
 }
@@ -327,10 +326,7 @@ void World::frame(float dt) {
     input().beginFrame();
     createPending();
     std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->runsHook(Behaviour::kUpdate)) b->update();
-    }
+    callHook(Behaviour::kUpdate, [](Behaviour& b) { b.update(); }, n);
 
     // (3) timed routines
     resumeRoutines();
@@ -338,15 +334,9 @@ void World::frame(float dt) {
     // (4) clips, audio, rendering
     for (auto& s : m_systems) s->frameEnd(*this);
     n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->runsHook(Behaviour::kLateUpdate)) b->lateUpdate();
-    }
+    callHook(Behaviour::kLateUpdate, [](Behaviour& b) { b.lateUpdate(); }, n);
     m_gui->beginFrame();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->runsHook(Behaviour::kOnGui)) b->onGui(*m_gui);
-    }
+    callHook(Behaviour::kOnGui, [this](Behaviour& b) { b.onGui(*m_gui); }, n);
     audio().update(m_time.time);
     renderer().render(*this);
 
@@ -379,7 +369,14 @@ void World::removeDestroyed() {
             b->m_live = false;
             b->onDisable();
         }
-    std::erase_if(m_behaviours, dying);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+        if (!dying(m_behaviours[i])) {
+            m_behaviours[kept] = m_behaviours[i];
+            m_unusedHooks[kept++] = m_unusedHooks[i];
+        }
+    m_behaviours.resize(kept);
+    m_unusedHooks.resize(kept);
     std::erase_if(m_pendingCreate, dying);
     for (auto& o : m_objects)
         if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->detachFromParent();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -128,6 +129,10 @@ private:
     friend class SceneLoader;
     void runFixedStep();
     void createPending();
+    /// Calls `call` on the first `count` components (all when larger) that
+    /// run `hook`; components it adds wait for the next call.
+    template <class F>
+    void callHook(Behaviour::Hook hook, F&& call, std::size_t count = ~std::size_t(0));
     void resumeRoutines();
     void removeDestroyed();
     void applyPendingLoad();
@@ -148,6 +153,7 @@ private:
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
+    std::vector<std::uint8_t> m_unusedHooks;  // each one's Behaviour::m_unused, read without touching it
     std::vector<Behaviour*> m_pendingCreate;
     std::vector<Behaviour*> m_creating;     // createPending's pass, kept for its capacity
     std::vector<std::shared_ptr<RoutineState>> m_routines;
@@ -164,6 +170,17 @@ private:
     std::string m_pendingLoad;
     std::unique_ptr<SceneLibrary> m_library;
 };
+
+template <class F>
+void World::callHook(Behaviour::Hook hook, F&& call, std::size_t count) {
+    const std::size_t n = std::min(count, m_behaviours.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_unusedHooks[i] & hook) continue;
+        Behaviour* b = m_behaviours[i];
+        if (b->runsHook(hook)) call(*b);
+        m_unusedHooks[i] = b->m_unused;
+    }
+}
 
 template <class T>
 T* World::findComponent() const {

@@ -119,6 +119,7 @@ struct ColliderEntry {
     Vec3 builtScale{1, 1, 1};
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
+    std::size_t quietComponents = ~std::size_t(0);  // object's component count when none heard a stay
 
     bool isTrigger() const { return !controller && collider->isTrigger; }
 };

@@ -972,6 +972,18 @@ private:
     std::vector<btBroadphaseProxy*>& m_out;
 };
 
+// Most pairs stay touching every step between objects none of whose
+// components hear a stay. Components are only ever added to an object and
+// a hook once found empty stays so, so the answer holds while the count does.
+bool hearsStay(ColliderEntry& e) {
+    const auto& components = e.collider->object().components();
+    if (e.quietComponents == components.size()) return false;
+    for (const auto& c : components)
+        if (c->usesHook(Behaviour::kTriggerStay)) return true;
+    e.quietComponents = components.size();
+    return false;
+}
+
 bool awakeAtStep(const ColliderEntry* e) { return e->memberOf ? e->memberOf->awakeAtStep : e->awake; }
 }  // namespace
 
@@ -1071,6 +1083,7 @@ void PhysicsWorld::Impl::reportTriggers() {
     for (std::size_t n = 0; n < events.size(); ++n) {
         const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
+        if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea) && !hearsStay(*ev.pair.eb)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
