@@ -74,9 +74,9 @@ bool fitsInt32(const json& v) {
     return false;
 }
 
-// Returns why the text is not a settings document, or empty on success. The
-// maps are only filled when the whole document is valid.
-std::string parseSettings(const std::string& text, IntMap& intsOut, StringMap& stringsOut) {
+}  // namespace
+
+std::string parseSettingsText(const std::string& text, IntMap& intsOut, StringMap& stringsOut) {
     json doc;
     try {
         doc = json::parse(text);
@@ -109,6 +109,8 @@ std::string parseSettings(const std::string& text, IntMap& intsOut, StringMap& s
     stringsOut = std::move(strings);
     return {};
 }
+
+namespace {
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
@@ -265,7 +267,7 @@ void SettingsStore::load() {
         case ReadResult::Missing:
             return;
         case ReadResult::Ok:
-            why = parseSettings(text, m_ints, m_strings);
+            why = parseSettingsText(text, m_ints, m_strings);
             if (why.empty()) return;
             break;
         case ReadResult::Failed:

@@ -61,4 +61,9 @@ private:
     bool m_saveFailed = false;  // only the first failed save warns
 };
 
+/// Reads the text of a settings file. Returns why it is not one, or empty;
+/// the maps are only filled when the whole text is valid.
+std::string parseSettingsText(const std::string& text, std::map<std::string, int>& ints,
+                              std::map<std::string, std::string>& strings);
+
 }  // namespace engine
