@@ -54,16 +54,29 @@ json readJsonFile(const std::filesystem::path& file) {
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
+    auto lineAt = [&text](std::size_t offset) {
+        offset = std::min(offset, text.size());
+        return 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
+    };
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        std::size_t upTo = std::min<std::size_t>(e.byte ? e.byte - 1 : 0, text.size());
-        long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');
         std::string what = e.what();
         // Keep nlohmann's explanation, drop its own position prefix.
         auto colon = what.find("syntax error");
-        throw SceneError(file.string() + ":" + std::to_string(line) + ": not valid JSON: " +
-                         (colon == std::string::npos ? what : what.substr(colon)));
+        throw SceneError(file.string() + ":" + std::to_string(lineAt(e.byte ? e.byte - 1 : 0)) +
+                         ": not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
+    } catch (const json::exception& e) {
+        // A number too large for a double: nlohmann names the text but not
+        // where it is, so the line is that of the text's first occurrence.
+        std::string what = e.what();
+        auto start = what.find("] ");
+        what = start == std::string::npos ? what : what.substr(start + 2);
+        std::size_t at = std::string::npos;
+        if (auto q = what.find('\''); q != std::string::npos && what.back() == '\'')
+            at = text.find(what.substr(q + 1, what.size() - q - 2));
+        throw SceneError(file.string() + (at == std::string::npos ? "" : ":" + std::to_string(lineAt(at))) +
+                         ": not valid JSON: " + what);
     }
 }
 

@@ -113,6 +113,9 @@ struct BadScene {
 
 const BadScene kBadScenes[] = {
     {"broken JSON", "{\n  \"objects\": [\n    { \"name\": \"A\", }\n  ]\n}", {"Bad.json:3", "not valid JSON"}},
+    // Found by the scene fuzzer: the parser threw an error of another kind, which escaped the loader.
+    {"number too large for a double", "{\n  \"objects\": [\n    { \"name\": \"A\", \"layer\": 33E3333 }\n  ]\n}",
+     {"Bad.json:3", "not valid JSON", "number overflow", "33E3333"}},
     {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      {"Bad.json", "object \"A\"", "unknown component \"Nope\""}},
     {"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]}]})",
