@@ -17,6 +17,7 @@
 #include "engine/core/FieldAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 #include "game/days/endDay.h"
 #include "game/days/startNewDay.h"
 #include "game/registerComponents.h"
@@ -46,7 +47,7 @@ class RandomPlayer {
 public:
     explicit RandomPlayer(unsigned seed) : m_random(seed) {}
 
-    void play(engine::Input& input, double now) {
+    void play(engine::World& world, engine::Input& input, double now) {
         if (m_tapUp) {
             input.feedTouch(0, engine::TouchPhase::Ended, m_tapX, m_tapY);
             m_tapUp = false;
@@ -60,12 +61,21 @@ public:
         if (coin(0.3)) {
             m_tapX = static_cast<float>(span(0, input.screenWidth));
             m_tapY = static_cast<float>(span(0, input.screenHeight));
+            if (onOptionsButton(world, input)) return;
             input.feedTouch(0, engine::TouchPhase::Began, m_tapX, m_tapY);
             m_tapUp = true;
         }
     }
 
 private:
+    // The options button pauses the game, and a paused day never ends: the
+    // soak plays days, not the menus.
+    bool onOptionsButton(engine::World& world, const engine::Input& input) const {
+        engine::Object* button = world.findPath("HUD/OptionButton");
+        auto* picture = button && button->active() ? button->getComponent<engine::Graphic>() : nullptr;
+        return picture && picture->hitTest(m_tapX, m_tapY, input.screenWidth, input.screenHeight);
+    }
+
     double span(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_random); }
     bool coin(double p) { return std::bernoulli_distribution(p)(m_random); }
 
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
         double clock = 0;  // unscaled: a paused game must not stop the limits
         // A game ends when the house is left: the game over, or an escape.
         while (world.activeScene() == "Scene" && days < o.days) {
-            player.play(rt.input(), clock);
+            player.play(world, rt.input(), clock);
             world.frame(engine::World::kHeadlessFrame);
             clock += engine::World::kHeadlessFrame;
             largest = std::max(largest, world.objects().size());
