@@ -1,6 +1,6 @@
 # libFuzzer targets, built by clang into a build of their own
 # (scripts/fuzz-build): the settings store's reader, the scene loader and
-# the script driver, each under AddressSanitizer and UBSan. Only the engine
+# the script driver and the WAV reader of sound assets, each under AddressSanitizer and UBSan. Only the engine
 # sources they reach are compiled, to keep the build small.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "VEXMOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
@@ -53,7 +53,7 @@ target_link_libraries(vexmor_fuzzlib_engine PUBLIC vexmor_fuzzlib_settings vexmo
 # Each target, its seed corpora (the real files), and its regression inputs:
 # every crash the fuzzer found, kept as a test that replays it.
 # The remote-settings reader gets a FuzzRemoteSettings target here when it lands.
-set(VEXMOR_FUZZ_TARGETS settings scene script)
+set(VEXMOR_FUZZ_TARGETS settings scene script wav)
 set(VEXMOR_FUZZ_settings_LIB vexmor_fuzzlib_settings)
 set(VEXMOR_FUZZ_settings_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/settings)
 set(VEXMOR_FUZZ_scene_LIB vexmor_fuzzlib_engine)
@@ -62,6 +62,9 @@ set(VEXMOR_FUZZ_scene_SEEDS ${PROJECT_SOURCE_DIR}/scenes ${PROJECT_SOURCE_DIR}/s
 set(VEXMOR_FUZZ_script_LIB vexmor_fuzzlib_engine)
 set(VEXMOR_FUZZ_script_SEEDS ${PROJECT_SOURCE_DIR}/tests/scripts ${PROJECT_SOURCE_DIR}/tests/scripts-failing
     ${VEXMOR_FUZZ_DIR}/seeds/script)
+
+set(VEXMOR_FUZZ_wav_LIB vexmor_fuzzlib_engine)
+set(VEXMOR_FUZZ_wav_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/wav)
 
 # Seconds of the short run in the sanitizer tests; scripts/fuzz runs longer.
 set(VEXMOR_FUZZ_SECONDS 25 CACHE STRING "Length of each fuzz target's ctest run")
