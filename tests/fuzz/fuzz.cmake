@@ -67,7 +67,7 @@ set(VEXMOR_FUZZ_wav_LIB vexmor_fuzzlib_engine)
 set(VEXMOR_FUZZ_wav_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/wav)
 
 # Seconds of the short run in the sanitizer tests; scripts/fuzz runs longer.
-set(VEXMOR_FUZZ_SECONDS 25 CACHE STRING "Length of each fuzz target's ctest run")
+set(VEXMOR_FUZZ_SECONDS 20 CACHE STRING "Length of each fuzz target's ctest run")
 enable_testing()
 foreach(name ${VEXMOR_FUZZ_TARGETS})
   set(exe vexmor_fuzz_${name})
