@@ -150,8 +150,7 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
     for (auto& o : objects) {
         o->m_inWorld = true;
         for (auto& c : o->m_components) {
-            m_behaviours.push_back(c.get());
-            m_unusedHooks.push_back(c->m_unused);
+            addBehaviour(*c);
             m_pendingCreate.push_back(c.get());
         }
         m_objects.push_back(std::move(o));
@@ -163,10 +162,38 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
 
 void World::registerComponent(Behaviour& c) {
     if (!c.object().m_inWorld) return;
-    m_behaviours.push_back(&c);
-    m_unusedHooks.push_back(c.m_unused);
+    addBehaviour(c);
     m_pendingCreate.push_back(&c);
     refreshLive(c);
+}
+
+void World::addBehaviour(Behaviour& b) {
+    if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
+    m_behaviours.push_back(&b);
+    m_unusedHooks.push_back(b.m_unused);
+    ++m_componentsAdded;
+}
+
+void World::learnUnused(std::size_t i) {
+    Behaviour& b = *m_behaviours[i];
+    m_unusedHooks[i] = b.m_unused;
+    std::uint8_t& known = m_unusedByType[typeid(b)];
+    if ((known | b.m_unused) == known) return;
+    known |= b.m_unused;
+    m_unusedSpread = false;
+}
+
+// Virtual calls depend on the class alone, so what one component showed
+// holds for its whole class, including those on inactive objects that are
+// never called and would otherwise cost a look every frame.
+void World::spreadUnused() {
+    if (m_unusedSpread) return;
+    m_unusedSpread = true;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
+        Behaviour& b = *m_behaviours[i];
+        if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
+        m_unusedHooks[i] = b.m_unused;
+    }
 }
 
 void World::refreshLive(Behaviour& c) {
@@ -339,6 +366,8 @@ void World::frame(float dt) {
     callHook(Behaviour::kOnGui, [this](Behaviour& b) { b.onGui(*m_gui); }, n);
     audio().update(m_time.time);
     renderer().render(*this);
+
+    spreadUnused();
 
     // (5) removals, then a pending scene load
     for (auto& d : m_delayedDestroys)

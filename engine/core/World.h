@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -124,6 +126,8 @@ public:
     void stopRoutinesOf(const Behaviour& owner);
     void registerComponent(Behaviour& component);
     int runningRoutines() const;
+    /// Counts components joining the world, for caches that hold while none do.
+    std::uint64_t componentsAdded() const { return m_componentsAdded; }
 
 private:
     friend class SceneLoader;
@@ -133,6 +137,10 @@ private:
     /// run `hook`; components it adds wait for the next call.
     template <class F>
     void callHook(Behaviour::Hook hook, F&& call, std::size_t count = ~std::size_t(0));
+    /// Component i found a hook empty: so it is for every component of its type.
+    void learnUnused(std::size_t i);
+    void addBehaviour(Behaviour& b);
+    void spreadUnused();
     void resumeRoutines();
     void removeDestroyed();
     void applyPendingLoad();
@@ -154,7 +162,10 @@ private:
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
     std::vector<std::uint8_t> m_unusedHooks;  // each one's Behaviour::m_unused, read without touching it
+    std::unordered_map<std::type_index, std::uint8_t> m_unusedByType;  // hooks known empty, per class
+    bool m_unusedSpread = true;  // every component has its class's hooks
     std::vector<Behaviour*> m_pendingCreate;
+    std::uint64_t m_componentsAdded = 0;
     std::vector<Behaviour*> m_creating;     // createPending's pass, kept for its capacity
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     struct DelayedDestroy {
@@ -177,8 +188,9 @@ void World::callHook(Behaviour::Hook hook, F&& call, std::size_t count) {
     for (std::size_t i = 0; i < n; ++i) {
         if (m_unusedHooks[i] & hook) continue;
         Behaviour* b = m_behaviours[i];
-        if (b->runsHook(hook)) call(*b);
-        m_unusedHooks[i] = b->m_unused;
+        if (!b->runsHook(hook)) continue;
+        call(*b);
+        if (b->m_unused != m_unusedHooks[i]) learnUnused(i);
     }
 }
 

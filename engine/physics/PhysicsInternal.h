@@ -119,7 +119,7 @@ struct ColliderEntry {
     Vec3 builtScale{1, 1, 1};
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
-    std::size_t quietComponents = ~std::size_t(0);  // object's component count when none heard a stay
+    std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
 
     bool isTrigger() const { return !controller && collider->isTrigger; }
 };
@@ -139,6 +139,7 @@ struct BodyEntry {
     std::uint64_t version = 0;  // new Bullet body each time
     std::uint64_t syncedTick = 0;
     bool teleported = false;
+    bool primary = false;      // the body m_bodyByObject names for its object
     bool awakeAtStep = false;  // active when Bullet looked at contacts
     bool movedByCode = false;  // kinematic: built or moved since the last step
 
@@ -230,7 +231,7 @@ struct PhysicsWorld::Impl {
     void sync();
     /// What a query needs: new colliders, and the querying controller's own pose.
     void catchUp(ColliderEntry* self);
-    void step(float dt);
+    void step(const World& world, float dt);
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                                       bool hitTriggers);
@@ -261,7 +262,7 @@ struct PhysicsWorld::Impl {
     void wake(ColliderEntry& e);
     void writeBack();
     void noteAwake();
-    void reportTriggers();
+    void reportTriggers(const World& world);
     void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
     void compact();
 

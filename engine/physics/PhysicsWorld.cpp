@@ -137,6 +137,13 @@ private:
     const PhysicsWorld::Impl& m_impl;
 };
 
+// As ColliderShape's ==, but the mesh name is only compared for meshes:
+// every collider is compared each step.
+bool sameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+           (a.kind != ColliderShape::Kind::Mesh || a.mesh == b.mesh);
+}
+
 bool stillKinematic(const Proxy* p) {
     return p && p->kind == ProxyKind::Body && p->body->builtKinematic && !p->body->movedByCode;
 }
@@ -425,7 +432,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
     b->proxy.kind = ProxyKind::Body;
     b->proxy.body = b.get();
     b->proxy.groupRoot = &r.object();
-    m_bodyByObject.emplace(&r.object(), b.get());  // a second body on one object waits its turn
+    b->primary = m_bodyByObject.emplace(&r.object(), b.get()).second;  // a second body on one object waits its turn
     PhysicsAccess::entry(r) = b.get();
     structureDirty = true;
     added = true;
@@ -457,6 +464,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
         for (auto& other : m_bodies)
             if (other.get() != b && &other->rigidbody->object() == &r.object()) {
                 m_bodyByObject.emplace(&r.object(), other.get());
+                other->primary = true;
                 break;
             }
     }
@@ -544,7 +552,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
     ColliderShape shape = e.collider->shape();
     bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
-    bool rebuild = e.needsBuild || !(shape == e.builtShape) || e.isTrigger() != e.builtTrigger;
+    bool rebuild = e.needsBuild || !sameShape(shape, e.builtShape) || e.isTrigger() != e.builtTrigger;
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
     if (rebuild) {
         buildStandalone(e, pose(e.node));
@@ -734,12 +742,12 @@ void PhysicsWorld::Impl::syncBodies() {
     for (auto& up : m_bodies) {
         BodyEntry& b = *up;
         Rigidbody& r = *b.rigidbody;
-        if (auto it = m_bodyByObject.find(&r.object()); it == m_bodyByObject.end() || it->second != &b) continue;
+        if (!b.primary) continue;
 
         // A member's shape, or its place within the body, changed.
         for (ColliderEntry* m : b.members) {
             if (!m) continue;
-            if (!(m->collider->shape() == m->builtShape) || !(m->collider->center == m->builtCenter)) {
+            if (!sameShape(m->collider->shape(), m->builtShape) || !(m->collider->center == m->builtCenter)) {
                 b.compoundDirty = true;
                 break;
             }
@@ -973,14 +981,13 @@ private:
 };
 
 // Most pairs stay touching every step between objects none of whose
-// components hear a stay. Components are only ever added to an object and
-// a hook once found empty stays so, so the answer holds while the count does.
-bool hearsStay(ColliderEntry& e) {
-    const auto& components = e.collider->object().components();
-    if (e.quietComponents == components.size()) return false;
-    for (const auto& c : components)
+// components hear a stay. A hook once found empty stays so, so the answer
+// holds until the world gains a component.
+bool hearsStay(ColliderEntry& e, const World& w) {
+    if (e.quietAt == w.componentsAdded()) return false;
+    for (const auto& c : e.collider->object().components())
         if (c->usesHook(Behaviour::kTriggerStay)) return true;
-    e.quietComponents = components.size();
+    e.quietAt = w.componentsAdded();
     return false;
 }
 
@@ -1023,7 +1030,7 @@ void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector
     }
 }
 
-void PhysicsWorld::Impl::reportTriggers() {
+void PhysicsWorld::Impl::reportTriggers(const World& w) {
     std::vector<TouchPair>& now = m_scratchPairs;
     now.clear();
     // Pairs of things that slept through the step are as they were.
@@ -1083,19 +1090,19 @@ void PhysicsWorld::Impl::reportTriggers() {
     for (std::size_t n = 0; n < events.size(); ++n) {
         const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
-        if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea) && !hearsStay(*ev.pair.eb)) continue;
+        if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea, w) && !hearsStay(*ev.pair.eb, w)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
     }
 }
 
-void PhysicsWorld::Impl::step(float dt) {
+void PhysicsWorld::Impl::step(const World& w, float dt) {
     sync();
     noteAwake();
     world->stepSimulation(dt, 0, dt);
     writeBack();
-    reportTriggers();
+    reportTriggers(w);
 }
 
 // Queries ------------------------------------------------------------------------------------
@@ -1166,7 +1173,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(const World& world) { return world.system<PhysicsWorld>(); }
 
-void PhysicsWorld::fixedStep(World&, float step) { m_impl->step(step); }
+void PhysicsWorld::fixedStep(World& world, float step) { m_impl->step(world, step); }
 
 Vec3 PhysicsWorld::gravity() const { return m_impl->gravity; }
 
