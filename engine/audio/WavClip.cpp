@@ -56,6 +56,10 @@ std::optional<MonoClip> loadMonoClip(const std::filesystem::path& file, std::str
     }
     MonoClip clip;
     clip.sampleRate = layout.freq;
+    if (length == 0 || !data) {  // a sound with no samples: nothing to copy or convert
+        SDL_FreeWAV(data);
+        return clip;
+    }
     if (layout.format == AUDIO_S16SYS && layout.channels == 1) {
         clip.samples.resize(length / 2);
         std::memcpy(clip.samples.data(), data, clip.samples.size() * 2);

@@ -31,13 +31,20 @@ bool isVec(const json& j, std::size_t minSize, std::size_t maxSize) {
     return std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
 }
 
+// A text field of an object, or `otherwise` when there is none or it is no text.
+std::string textOf(const json& j, const char* key, const std::string& otherwise) {
+    if (!j.is_object()) return otherwise;
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
 Vec3 toVec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 // Fields of a component, merged: the template's values, then the object's own.
 void mergeComponents(json& base, const json& over) {
     for (const json& oc : over) {
         auto it = std::find_if(base.begin(), base.end(), [&](const json& bc) {
-            return bc.is_object() && oc.is_object() && bc.value("type", "") == oc.value("type", "");
+            return bc.is_object() && oc.is_object() && textOf(bc, "type", "") == textOf(oc, "type", "");
         });
         if (it == base.end())
             base.push_back(oc);
@@ -251,7 +258,8 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
         if (!t.is_object() || !t.contains("property") || !t.contains("keys") || !t["keys"].is_array())
             fail(where, "expected {\"path\": child, \"property\": ..., \"keys\": [[time, value], ...]}");
         ClipTrack track;
-        track.path = t.value("path", std::string());
+        if (t.contains("path") && !t["path"].is_string()) fail(where, "path expected a child's path");
+        track.path = textOf(t, "path", "");
         auto p = t["property"].is_string() ? properties.find(t["property"].get<std::string>()) : properties.end();
         if (p == properties.end()) fail(where + " \"" + track.path + "\"", "property expected position, rotation, scale or color");
         track.property = p->second;
@@ -276,6 +284,15 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
 }
 
 SceneLoader::Built SceneLoader::build() {
+    try {
+        return buildFile();
+    } catch (const json::exception& e) {
+        // Every value is checked before it is read; this is the net under that.
+        throw SceneError(m_file.string() + ": unexpected value (" + e.what() + ")");
+    }
+}
+
+SceneLoader::Built SceneLoader::buildFile() {
     auto lib = std::make_unique<SceneLibrary>();
     lib->file = m_file;
     json doc = readJsonFile(m_file);
@@ -340,7 +357,7 @@ SceneLoader::Built SceneLoader::build() {
 
 Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent, Object* instanceRoot, int depth) {
     std::string where = cx.templateName.empty() ? "" : "template \"" + cx.templateName + "\": ";
-    std::string here = where + "object \"" + (parent ? parent->path() + "/" : "") + rawDef.value("name", "?") + "\"";
+    std::string here = where + "object \"" + (parent ? parent->path() + "/" : "") + textOf(rawDef, "name", "?") + "\"";
     if (depth > kMaxDepth) fail(here, "objects nest too deeply");
     if (!rawDef.is_object()) fail(where + (parent ? "child of \"" + parent->path() + "\"" : "objects"), "expected an object, got " + show(rawDef));
 
@@ -363,7 +380,7 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
             else
                 merged[key] = value;
         }
-        if (!rawDef.contains("name")) merged["name"] = merged.value("name", use);
+        if (!rawDef.contains("name") && !merged.contains("name")) merged["name"] = use;
         def = std::move(merged);
         fromTemplate = true;
     }
@@ -480,7 +497,7 @@ std::vector<std::unique_ptr<Object>> SceneLoader::instantiate(World& world, cons
         loader.buildObject(cx, it->second, nullptr, nullptr, 0);
         cx.objects.front()->name = name + "(Clone)";
         for (auto& p : cx.pending) loader.applyFields(cx, p);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {  // SceneError, or a JSON value read unchecked
         std::fprintf(stderr, "vexmor: %s\n", e.what());
         return {};
     }

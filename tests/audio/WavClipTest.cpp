@@ -29,6 +29,8 @@ TEST(WavClip, DecodesEveryLayoutToMono16AtItsOwnRate) {
         {"stereo channels averaged", 1, 2, 44100, 16, pcm16({1000, 3000, -4000, 0}), {2000, -2000}},
         {"8-bit unsigned centred on 128", 1, 1, 8000, 8, std::string{char(128), char(255), char(0)}, {0, 32511, -32768}},
         {"float stereo", 3, 2, 48000, 32, floats({0.5f, 0.5f, -1.0f, 0.0f}), {16383, -16383}},
+        // Found by the WAV fuzzer: no samples to convert reached memcpy with a null source.
+        {"no samples at all", 1, 2, 11025, 8, "", {}},
     };
     TempDir dir;
     for (const Case& c : cases) {
