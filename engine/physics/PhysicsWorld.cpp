@@ -137,13 +137,6 @@ private:
     const PhysicsWorld::Impl& m_impl;
 };
 
-// As ColliderShape's ==, but the mesh name is only compared for meshes:
-// every collider is compared each step.
-bool sameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
-           (a.kind != ColliderShape::Kind::Mesh || a.mesh == b.mesh);
-}
-
 bool stillKinematic(const Proxy* p) {
     return p && p->kind == ProxyKind::Body && p->body->builtKinematic && !p->body->movedByCode;
 }
@@ -550,9 +543,8 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
-    ColliderShape shape = e.collider->shape();
     bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
-    bool rebuild = e.needsBuild || !sameShape(shape, e.builtShape) || e.isTrigger() != e.builtTrigger;
+    bool rebuild = e.needsBuild || !e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger;
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
     if (rebuild) {
         buildStandalone(e, pose(e.node));
@@ -747,7 +739,7 @@ void PhysicsWorld::Impl::syncBodies() {
         // A member's shape, or its place within the body, changed.
         for (ColliderEntry* m : b.members) {
             if (!m) continue;
-            if (!sameShape(m->collider->shape(), m->builtShape) || !(m->collider->center == m->builtCenter)) {
+            if (!m->collider->hasShape(m->builtShape) || !(m->collider->center == m->builtCenter)) {
                 b.compoundDirty = true;
                 break;
             }
