@@ -299,6 +299,7 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;
+    std::vector<TouchPair> m_freshPairs;
     std::vector<TouchEvent> m_events;
     std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
     std::vector<btBroadphaseProxy*> m_neighbours;

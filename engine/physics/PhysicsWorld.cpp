@@ -1023,12 +1023,9 @@ void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector
 }
 
 void PhysicsWorld::Impl::reportTriggers(const World& w) {
-    std::vector<TouchPair>& now = m_scratchPairs;
-    now.clear();
-    // Pairs of things that slept through the step are as they were.
-    for (const TouchPair& p : m_touching)
-        if (!awakeAtStep(p.ea) && !awakeAtStep(p.eb)) now.push_back(p);
-    const std::size_t carried = now.size();
+    // Pairs with something awake in them, as Bullet left their contacts.
+    std::vector<TouchPair>& fresh = m_freshPairs;
+    fresh.clear();
     for (const btCollisionObject* o : m_awakeObjects) {
         btBroadphaseProxy* self = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
         if (!self) continue;
@@ -1041,13 +1038,27 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
             if (!pair || !pair->m_algorithm) continue;
             m_manifolds.resize(0);
             pair->m_algorithm->getAllContactManifolds(m_manifolds);
-            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], now);
+            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], fresh);
         }
     }
-    std::sort(now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
-    std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() == y.key(); }),
-              now.end());
+    std::sort(fresh.begin(), fresh.end());
+    // Merged, in key order and once each, with the pairs of things that
+    // slept through the step, which are as they were (a pair found both
+    // ways is kept as it was). One pass, no allocation once warm.
+    std::vector<TouchPair>& now = m_scratchPairs;
+    now.clear();
+    std::size_t f = 0;
+    auto takeFreshBefore = [&](const TouchPair* limit) {
+        for (; f < fresh.size() && (!limit || fresh[f] < *limit); ++f)
+            if (now.empty() || now.back().key() != fresh[f].key()) now.push_back(fresh[f]);
+    };
+    for (const TouchPair& p : m_touching) {
+        if (awakeAtStep(p.ea) || awakeAtStep(p.eb)) continue;
+        takeFreshBefore(&p);
+        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
+        now.push_back(p);
+    }
+    takeFreshBefore(nullptr);
 
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
     std::vector<TouchEvent>& events = m_events;
