@@ -1,5 +1,6 @@
 #include "engine/audio/WavClip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,12 @@ std::string checkChunks(const std::vector<unsigned char>& bytes) {
     return {};
 }
 
+// Whole 16-bit samples of `bytes`; a trailing odd byte is dropped.
+void takeSamples(MonoClip& clip, const Uint8* bytes, std::size_t size) {
+    clip.samples.resize(size / 2);
+    if (!clip.samples.empty()) std::memcpy(clip.samples.data(), bytes, clip.samples.size() * 2);
+}
+
 }  // namespace
 
 std::optional<MonoClip> loadMonoClip(const std::filesystem::path& file, std::string& error) {
@@ -61,8 +68,7 @@ std::optional<MonoClip> loadMonoClip(const std::filesystem::path& file, std::str
         return clip;
     }
     if (layout.format == AUDIO_S16SYS && layout.channels == 1) {
-        clip.samples.resize(length / 2);
-        std::memcpy(clip.samples.data(), data, clip.samples.size() * 2);
+        takeSamples(clip, data, length);
         SDL_FreeWAV(data);
         return clip;
     }
@@ -87,8 +93,7 @@ std::optional<MonoClip> loadMonoClip(const std::filesystem::path& file, std::str
         std::free(cvt.buf);
         return std::nullopt;
     }
-    clip.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / 2);
-    std::memcpy(clip.samples.data(), cvt.buf, clip.samples.size() * 2);
+    takeSamples(clip, cvt.buf, static_cast<std::size_t>(std::max(cvt.len_cvt, 0)));
     std::free(cvt.buf);
     return clip;
 }

@@ -31,6 +31,8 @@ TEST(WavClip, DecodesEveryLayoutToMono16AtItsOwnRate) {
         {"float stereo", 3, 2, 48000, 32, floats({0.5f, 0.5f, -1.0f, 0.0f}), {16383, -16383}},
         // Found by the WAV fuzzer: no samples to convert reached memcpy with a null source.
         {"no samples at all", 1, 2, 11025, 8, "", {}},
+        // And then that less than one converted sample reached memcpy with a null target.
+        {"less than one sample", 1, 2, 11025, 32, std::string{char(0), char(0x81)}, {}},
     };
     TempDir dir;
     for (const Case& c : cases) {
