@@ -172,6 +172,7 @@ void World::addBehaviour(Behaviour& b) {
     m_behaviours.push_back(&b);
     m_unusedHooks.push_back(b.m_unused);
     ++m_componentsAdded;
+    m_pendingReady = true;
 }
 
 void World::learnUnused(std::size_t i) {
@@ -201,10 +202,12 @@ void World::refreshLive(Behaviour& c) {
     bool live = c.activeAndEnabled() && !c.object().destroyed();
     if (live == c.m_live) return;
     c.m_live = live;
-    if (live)
+    if (live) {
+        m_pendingReady = true;
         c.onEnable();
-    else
+    } else {
         c.onDisable();
+    }
 }
 
 void World::refreshLive(Object& root) {
@@ -227,7 +230,10 @@ void World::stopRoutinesOfInactive() {
 }
 
 void World::createPending() {
-    if (m_pendingCreate.empty()) return;
+    // Only a component that came alive can be created: most steps none did,
+    // and the inactive ones waiting are not looked at again.
+    if (!m_pendingReady || m_pendingCreate.empty()) return;
+    m_pendingReady = false;
     // Components added by created() wait for the next pass. The two lists
     // trade places, so no step allocates.
     std::vector<Behaviour*>& pending = m_creating;

@@ -166,6 +166,7 @@ private:
     bool m_unusedSpread = true;  // every component has its class's hooks
     std::vector<Behaviour*> m_pendingCreate;
     std::uint64_t m_componentsAdded = 0;
+    bool m_pendingReady = false;  // a component joined or came alive since createPending looked
     std::vector<Behaviour*> m_creating;     // createPending's pass, kept for its capacity
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     struct DelayedDestroy {
