@@ -52,7 +52,10 @@ target_link_libraries(vexmor_fuzzlib_engine PUBLIC vexmor_fuzzlib_settings vexmo
 
 # Each target, its seed corpora (the real files), and its regression inputs:
 # every crash the fuzzer found, kept as a test that replays it.
-# The remote-settings reader gets a FuzzRemoteSettings target here when it lands.
+# The remote-settings reader joins as target "remote" when it lands: its
+# source in vexmor_fuzzlib_engine, tests/fuzz/FuzzRemote.cpp, "remote" in
+# VEXMOR_FUZZ_TARGETS with VEXMOR_FUZZ_remote_LIB and _SEEDS (saved replies),
+# and a seeds line in scripts/fuzz.
 set(VEXMOR_FUZZ_TARGETS settings scene script wav)
 set(VEXMOR_FUZZ_settings_LIB vexmor_fuzzlib_settings)
 set(VEXMOR_FUZZ_settings_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/settings)
