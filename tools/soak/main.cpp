@@ -85,6 +85,23 @@ private:
     float m_tapX = 0, m_tapY = 0;
 };
 
+std::map<std::string, int> countByName(const engine::World& world) {
+    std::map<std::string, int> counts;
+    for (const auto& o : world.objects()) ++counts[o->name];
+    return counts;
+}
+
+// What a morning holds more of than the first one did, for the report.
+std::string grown(const std::map<std::string, int>& first, const std::map<std::string, int>& now) {
+    std::string out;
+    for (const auto& [name, n] : now) {
+        auto it = first.find(name);
+        int before = it == first.end() ? 0 : it->second;
+        if (n > before) out += " \"" + name + "\" " + std::to_string(before) + "->" + std::to_string(n);
+    }
+    return out;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string_view a = argv[i];
@@ -133,6 +150,7 @@ int main(int argc, char** argv) {
         world.loadSceneNow("Scene");
         ++games;
         std::size_t firstMorning = 0;
+        std::map<std::string, int> firstNames;
         float day = 0;
         double dayStart = 0;
         bool forcing = false, over = false;
@@ -159,10 +177,13 @@ int main(int argc, char** argv) {
                 over = day >= 7 || (day >= 6 && !days_->allaTavelbitarOnPlace);
                 if (over) continue;
                 std::size_t now = world.objects().size();
-                if (firstMorning == 0) firstMorning = now;
+                if (firstMorning == 0) {
+                    firstMorning = now;
+                    firstNames = countByName(world);
+                }
                 if (now > firstMorning + static_cast<std::size_t>(o.slack)) {
-                    std::fprintf(stderr, "game %d day %g: %zu objects at the morning, %zu at the first\n", games, day,
-                                 now, firstMorning);
+                    std::fprintf(stderr, "game %d day %g: %zu objects at the morning, %zu at the first; more of:%s\n",
+                                 games, day, now, firstMorning, grown(firstNames, countByName(world)).c_str());
                     ++failures;
                 }
             }
