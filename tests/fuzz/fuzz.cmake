@@ -1,7 +1,8 @@
 # libFuzzer targets, built by clang into a build of their own
-# (scripts/fuzz-build): the settings store's reader, the scene loader and
-# the script driver and the WAV reader of sound assets, each under AddressSanitizer and UBSan. Only the engine
-# sources they reach are compiled, to keep the build small.
+# (scripts/build --fuzz): the settings store's reader, the scene loader, the
+# script driver, the WAV reader of sound assets and the remote-settings
+# reader, each under AddressSanitizer and UBSan. Only the engine sources they
+# reach are compiled, to keep the build small.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "VEXMOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
@@ -15,6 +16,10 @@ include(engine/nav/sources.cmake)
 
 add_library(vexmor_fuzzlib_settings STATIC engine/platform/SettingsStore.cpp)
 add_library(vexmor_fuzzlib_engine STATIC
+  engine/platform/AdMediation.cpp
+  engine/platform/AppControl.cpp
+  engine/platform/Browser.cpp
+  engine/platform/RemoteSettings.cpp
   ${VEXMOR_PHYSICS_SOURCES}
   ${VEXMOR_NAV_SOURCES}
   engine/anim/Animation.cpp
@@ -48,15 +53,12 @@ foreach(lib vexmor_fuzzlib_settings vexmor_fuzzlib_engine)
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${lib} PUBLIC nlohmann_json::nlohmann_json)
 endforeach()
-target_link_libraries(vexmor_fuzzlib_engine PUBLIC vexmor_fuzzlib_settings vexmor_recast ${VEXMOR_PHYSICS_LIBRARIES} SDL2::SDL2)
+target_link_libraries(vexmor_fuzzlib_engine PUBLIC vexmor_fuzzlib_settings vexmor_recast ${VEXMOR_PHYSICS_LIBRARIES} SDL2::SDL2
+                      PkgConfig::VEXMOR_HTTPLIB)
 
 # Each target, its seed corpora (the real files), and its regression inputs:
 # every crash the fuzzer found, kept as a test that replays it.
-# The remote-settings reader joins as target "remote" when it lands: its
-# source in vexmor_fuzzlib_engine, tests/fuzz/FuzzRemote.cpp, "remote" in
-# VEXMOR_FUZZ_TARGETS with VEXMOR_FUZZ_remote_LIB and _SEEDS (saved replies),
-# and a seeds line in scripts/fuzz.
-set(VEXMOR_FUZZ_TARGETS settings scene script wav)
+set(VEXMOR_FUZZ_TARGETS settings scene script wav remote)
 set(VEXMOR_FUZZ_settings_LIB vexmor_fuzzlib_settings)
 set(VEXMOR_FUZZ_settings_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/settings)
 set(VEXMOR_FUZZ_scene_LIB vexmor_fuzzlib_engine)
@@ -68,6 +70,8 @@ set(VEXMOR_FUZZ_script_SEEDS ${PROJECT_SOURCE_DIR}/tests/scripts ${PROJECT_SOURC
 
 set(VEXMOR_FUZZ_wav_LIB vexmor_fuzzlib_engine)
 set(VEXMOR_FUZZ_wav_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/wav)
+set(VEXMOR_FUZZ_remote_LIB vexmor_fuzzlib_engine)
+set(VEXMOR_FUZZ_remote_SEEDS ${VEXMOR_FUZZ_DIR}/seeds/remote)
 
 # Seconds of the short run in the sanitizer tests; scripts/fuzz runs longer.
 set(VEXMOR_FUZZ_SECONDS 20 CACHE STRING "Length of each fuzz target's ctest run")
