@@ -51,18 +51,24 @@
 #include "game/world/objectsFallFloorTavla.h"
 #include "game/items/handObjectMoves.h"
 #include "game/items/objectIsMoving.h"
-// doors and the door action
-#include "game/items/SeeDooropener.h"
-#include "game/items/pressOpenDoor.h"
-#include "game/player/gardeTrigger.h"
-#include "game/world/DoorKinds.h"
-#include "game/world/PlayerWindowController.h"
-#include "game/world/destroyCarDoor.h"
-#include "game/world/doorSlide.h"
-#include "game/world/openDoors.h"
-#include "game/world/openSecretDoorTrigger.h"
-#include "game/world/prisonDoorOpenClose.h"
-#include "game/world/sprintScript.h"
+// scares
+#include "game/world/FallenBody.h"
+#include "game/world/InvinsibleObj.h"
+#include "game/world/Bats.h"
+#include "game/world/WaterMovement.h"
+#include "game/world/carbumberTrigger.h"
+#include "game/world/disableKinematic.h"
+#include "game/world/manikinMove.h"
+#include "game/world/Apparition.h"
+// mechanisms
+#include "game/world/FloatingMessage.h"
+#include "game/world/bomDestroyTrigger.h"
+#include "game/world/camLampBlink.h"
+#include "game/world/giljotinTrigger.h"
+#include "game/world/moveTunnellock.h"
+#include "game/world/SlidingTiles.h"
+#include "game/world/teddyInVagga.h"
+#include "game/world/tryckplatta.h"
 // crouch and crawl, traps and falls
 #include "game/menus/clickBeartrapMenu.h"
 #include "game/player/BearTrapRelease.h"
@@ -92,6 +98,25 @@
 #include "game/player/HidingVolumes.h"
 #include "game/player/bedEyes.h"
 #include "game/player/bedTrigger.h"
+// doors and the door action
+#include "game/items/SeeDooropener.h"
+#include "game/items/pressOpenDoor.h"
+#include "game/player/gardeTrigger.h"
+#include "game/world/DoorKinds.h"
+#include "game/world/PlayerWindowController.h"
+#include "game/world/destroyCarDoor.h"
+#include "game/world/doorSlide.h"
+#include "game/world/openDoors.h"
+#include "game/world/openSecretDoorTrigger.h"
+#include "game/world/prisonDoorOpenClose.h"
+#include "game/world/sprintScript.h"
+// weapons, screw plates, plank hole, well
+#include "game/items/Crossbow.h"
+#include "game/items/Shotgun.h"
+#include "game/items/rivNerTavla.h"
+#include "game/world/PlankHole.h"
+#include "game/world/Well.h"
+#include "game/world/ScrewPlates.h"
 
 namespace game {
 
@@ -189,34 +214,48 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<boxFall>();
     r.add<objectIsMoving>();
     r.add<handObjectMoves>();
-    // doors and the door action
-    r.add<OpenCloseDoors>();
-    r.add<OpenCloseDoorVind>();
-    r.add<OpenCloseSmallDoors>();
-    r.add<openCloseBaklucka>();
-    r.add<openCloseMotorhuv>();
-    r.add<OpenCloseGarde1>();
-    r.add<OpenCloseKitchenDoor1>();
-    r.add<OpenCloseKitchenDoor2>();
-    r.add<OpenCloseKyl>();
-    r.add<OpenCloseLoda1>();
-    r.add<OpenCloseLoda2>();
-    r.add<openCloseVitrindoorL>();
-    r.add<openCloseVitrindoorR>();
-    r.add<openCloseVitrindoorVRL>();
-    r.add<openCloseVitrindoorVRR>();
-    r.add<prisonDoorOpenClose>();
-    r.add<sprintScript>();
-    r.add<doorSlide>();
-    r.add<PlayerWindowController>();
-    r.add<CanJumpIn>();
-    r.add<CanJumpOut>();
-    r.add<openSecretDoorTrigger>();
-    r.add<destroyCarDoor>();
-    r.add<openDoors>();
-    r.add<pressOpenDoor>();
-    r.add<SeeDooropener>();
-    r.add<gardeTrigger>();
+    // scares
+    r.add<manikinMove>();
+    r.add<quennithAppear>();
+    r.add<deactivateQuennith>();
+    r.add<resetFloorTrigger>();
+    r.add<TriggerBats>();
+    r.add<destroyBats>();
+    r.add<carbumberTrigger>();
+    r.add<disableKinematic>();
+    r.add<adForceToBody>();
+    r.add<spawnRagdoll>();
+    r.add<InvinsibleObj>();
+    r.add<WaterMovement>();
+    // mechanisms
+    r.add<movePlatta>();
+    r.add<plattaflyttas>();
+    r.add<TriggerU>();
+    r.add<TriggerH>();
+    r.add<TriggerN>();
+    r.add<TriggerV>();
+    r.add<tryckplatta>();
+    r.add<giljotinTrigger>();
+    r.add<moveTunnellock>();
+    r.add<bomDestroyTrigger>();
+    r.add<camLampBlink>();
+    r.add<NeedToGetOuttrigger>();
+    r.add<TextInactivate>();
+    r.add<teddyInVagga>();
+    // weapons, screw plates, plank hole, well
+    r.add<skruvplatta>();
+    r.add<skruvplattaOutside>();
+    r.add<placePlanka>();
+    r.add<plankaHitSpot>();
+    r.add<vevaBrunnsVev>();
+    r.add<playerVevar>();
+    r.add<vevarBrunnLjud>();
+    r.add<stopRopeTrigger>();
+    r.add<ShootArrow>();
+    r.add<arrowHit>();
+    r.add<shootGun>();
+    r.add<DeliverShotgunParts>();
+    r.add<rivNerTavla>();
     // crouch and crawl, traps and falls
     r.add<playerCrawl>();
     r.add<hideCrouchButton>();
@@ -289,6 +328,34 @@ void registerComponents(engine::ComponentRegistry& r) {
     r.add<bedEyes3>();
     r.add<hideTrigger>();
     r.add<closePrisonDoorSimple>();
+    // doors and the door action
+    r.add<OpenCloseDoors>();
+    r.add<OpenCloseDoorVind>();
+    r.add<OpenCloseSmallDoors>();
+    r.add<openCloseBaklucka>();
+    r.add<openCloseMotorhuv>();
+    r.add<OpenCloseGarde1>();
+    r.add<OpenCloseKitchenDoor1>();
+    r.add<OpenCloseKitchenDoor2>();
+    r.add<OpenCloseKyl>();
+    r.add<OpenCloseLoda1>();
+    r.add<OpenCloseLoda2>();
+    r.add<openCloseVitrindoorL>();
+    r.add<openCloseVitrindoorR>();
+    r.add<openCloseVitrindoorVRL>();
+    r.add<openCloseVitrindoorVRR>();
+    r.add<prisonDoorOpenClose>();
+    r.add<sprintScript>();
+    r.add<doorSlide>();
+    r.add<PlayerWindowController>();
+    r.add<CanJumpIn>();
+    r.add<CanJumpOut>();
+    r.add<openSecretDoorTrigger>();
+    r.add<destroyCarDoor>();
+    r.add<openDoors>();
+    r.add<pressOpenDoor>();
+    r.add<SeeDooropener>();
+    r.add<gardeTrigger>();
 }
 
 }  // namespace game

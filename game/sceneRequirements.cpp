@@ -39,6 +39,8 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         // Hearing: the noise marker, and where lost items are put back.
         r.templates.push_back("TempNavObjects");
         r.uniqueNames.push_back("ObjectResetPoint");
+        // The weapons: the flying arrow and the shot's noise.
+        for (const char* templ : {"FlyingArrow", "GunNoise"}) r.templates.push_back(templ);
         // The under-bed views find their cameras by name; put-down items are copied from these templates.
         for (const char* cam : {"BedCam1", "BedCam2", "BedCam3"}) r.uniqueNames.push_back(cam);
         for (const char* item : {"Avbitare", "Hammare", "Vas", "Vas2", "SafeKey", "ExitKey", "HanglockKey",

@@ -62,20 +62,31 @@ set(VEXMOR_GAME_SOURCES
   game/world/objectsFallFloorTavla.cpp
   game/world/stopVexmor.cpp
   game/world/vexmorClosePrisondoor.cpp
-  # doors and the door action
-  game/enemy/EnemyAIVexmorDoors.cpp
-  game/items/SeeDooropener.cpp
-  game/items/pressOpenDoor.cpp
-  game/player/gardeTrigger.cpp
-  game/world/Door.cpp
-  game/world/PlayerWindowController.cpp
-  game/world/destroyCarDoor.cpp
-  game/world/doorSlide.cpp
-  game/world/openDoors.cpp
-  game/world/openDoorsSauna.cpp
-  game/world/openSecretDoorTrigger.cpp
-  game/world/prisonDoorOpenClose.cpp
-  game/world/sprintScript.cpp
+  # scares
+  game/world/FallenBody.cpp
+  game/world/InvinsibleObj.cpp
+  game/world/Bats.cpp
+  game/world/WaterMovement.cpp
+  game/world/carbumberTrigger.cpp
+  game/world/disableKinematic.cpp
+  game/world/manikinMove.cpp
+  game/world/Apparition.cpp
+  # mechanisms
+  game/world/FloatingMessage.cpp
+  game/world/bomDestroyTrigger.cpp
+  game/world/camLampBlink.cpp
+  game/world/giljotinTrigger.cpp
+  game/world/moveTunnellock.cpp
+  game/world/SlidingTiles.cpp
+  game/world/teddyInVagga.cpp
+  game/world/tryckplatta.cpp
+  # weapons, screw plates, plank hole, well
+  game/items/Crossbow.cpp
+  game/items/Shotgun.cpp
+  game/items/rivNerTavla.cpp
+  game/world/PlankHole.cpp
+  game/world/Well.cpp
+  game/world/ScrewPlates.cpp
   # crouch and crawl, traps and falls
   game/menus/clickBeartrapMenu.cpp
   game/player/BearTrapRelease.cpp
@@ -108,6 +119,20 @@ set(VEXMOR_GAME_SOURCES
   game/player/HidingVolumes.cpp
   game/player/bedEyes.cpp
   game/player/bedTrigger.cpp
+  # doors and the door action
+  game/enemy/EnemyAIVexmorDoors.cpp
+  game/items/SeeDooropener.cpp
+  game/items/pressOpenDoor.cpp
+  game/player/gardeTrigger.cpp
+  game/world/Door.cpp
+  game/world/PlayerWindowController.cpp
+  game/world/destroyCarDoor.cpp
+  game/world/doorSlide.cpp
+  game/world/openDoors.cpp
+  game/world/openDoorsSauna.cpp
+  game/world/openSecretDoorTrigger.cpp
+  game/world/prisonDoorOpenClose.cpp
+  game/world/sprintScript.cpp
   game/registerComponents.cpp
   game/sceneRequirements.cpp
 )

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -23,23 +24,27 @@ public:
     /// Lists the fields and operations, once, for every tool that needs them.
     virtual void describe(Fields&) {}
 
+    // The frame and trigger hooks' empty defaults mark themselves unused on
+    // their first call, so the world stops calling them: most components
+    // override one hook or none. An override must not call these defaults.
+
     /// Once, the first time the component is both active and enabled.
     virtual void created() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    virtual void update() { m_unused |= kUpdate; }
+    virtual void fixedUpdate() { m_unused |= kFixedUpdate; }
     /// After the routines, before audio and rendering: where clips apply.
-    virtual void lateUpdate() {}
+    virtual void lateUpdate() { m_unused |= kLateUpdate; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     /// Contacts of trigger volumes, on components of both objects involved.
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}  ///< once per physics step per pair
-    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onTriggerEnter(Collider& /*other*/) { m_unused |= kTriggerEnter; }
+    virtual void onTriggerStay(Collider& /*other*/) { m_unused |= kTriggerStay; }  ///< once per physics step per pair
+    virtual void onTriggerExit(Collider& /*other*/) { m_unused |= kTriggerExit; }
     /// While a character controller on this object moves into something.
     virtual void onControllerColliderHit(const ControllerHit& /*hit*/) {}
     /// Once per frame after lateUpdate, where immediate-mode controls are
     /// called and drawn (Gui::horizontalSlider).
-    virtual void onGui(Gui& /*gui*/) {}
+    virtual void onGui(Gui& /*gui*/) { m_unused |= kOnGui; }
     /// After a scene load, on every component of the world.
     virtual void sceneLoaded(const std::string& /*scene*/) {}
 
@@ -57,6 +62,20 @@ public:
     RoutineHandle startRoutine(Routine routine);
     void stopAllRoutines();
 
+    enum Hook : std::uint8_t {
+        kUpdate = 1,
+        kFixedUpdate = 2,
+        kLateUpdate = 4,
+        kOnGui = 8,
+        kTriggerEnter = 16,
+        kTriggerStay = 32,
+        kTriggerExit = 64,
+    };
+    /// Whether the hook may do something: false once its default has run.
+    bool usesHook(Hook hook) const { return !(m_unused & hook); }
+    /// Created, enabled, on an active object, and the hook not known to be empty.
+    bool runsHook(Hook hook) const { return !(m_unused & hook) && m_created && activeAndEnabled(); }
+
 private:
     friend class Object;
     friend class World;
@@ -65,6 +84,7 @@ private:
     bool m_enabled = true;
     bool m_created = false;
     bool m_live = false;  // last reported active-and-enabled state
+    std::uint8_t m_unused = 0;  // Hook bits of defaults that have run
 };
 
 }  // namespace engine

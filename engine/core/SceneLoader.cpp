@@ -31,15 +31,20 @@ bool isVec(const json& j, std::size_t minSize, std::size_t maxSize) {
     return std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
 }
 
-Vec3 toVec3(const json& j) {
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+// A text field of an object, or `otherwise` when there is none or it is no text.
+std::string textOf(const json& j, const char* key, const std::string& otherwise) {
+    if (!j.is_object()) return otherwise;
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : otherwise;
 }
+
+Vec3 toVec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 // Fields of a component, merged: the template's values, then the object's own.
 void mergeComponents(json& base, const json& over) {
     for (const json& oc : over) {
         auto it = std::find_if(base.begin(), base.end(), [&](const json& bc) {
-            return bc.is_object() && oc.is_object() && bc.value("type", "") == oc.value("type", "");
+            return bc.is_object() && oc.is_object() && textOf(bc, "type", "") == textOf(oc, "type", "");
         });
         if (it == base.end())
             base.push_back(oc);
@@ -56,16 +61,29 @@ json readJsonFile(const std::filesystem::path& file) {
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
+    auto lineAt = [&text](std::size_t offset) {
+        offset = std::min(offset, text.size());
+        return 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
+    };
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        std::size_t upTo = std::min<std::size_t>(e.byte ? e.byte - 1 : 0, text.size());
-        long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');
         std::string what = e.what();
         // Keep nlohmann's explanation, drop its own position prefix.
         auto colon = what.find("syntax error");
-        throw SceneError(file.string() + ":" + std::to_string(line) +
+        throw SceneError(file.string() + ":" + std::to_string(lineAt(e.byte ? e.byte - 1 : 0)) +
                          ": not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
+    } catch (const json::exception& e) {
+        // A number too large for a double: nlohmann names the text but not
+        // where it is, so the line is that of the text's first occurrence.
+        std::string what = e.what();
+        auto start = what.find("] ");
+        what = start == std::string::npos ? what : what.substr(start + 2);
+        std::size_t at = std::string::npos;
+        if (auto q = what.find('\''); q != std::string::npos && what.back() == '\'')
+            at = text.find(what.substr(q + 1, what.size() - q - 2));
+        throw SceneError(file.string() + (at == std::string::npos ? "" : ":" + std::to_string(lineAt(at))) +
+                         ": not valid JSON: " + what);
     }
 }
 
@@ -274,7 +292,8 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
         if (!t.is_object() || !t.contains("property") || !t.contains("keys") || !t["keys"].is_array())
             fail(where, "expected {\"path\": child, \"property\": ..., \"keys\": [[time, value], ...]}");
         ClipTrack track;
-        track.path = t.value("path", std::string());
+        if (t.contains("path") && !t["path"].is_string()) fail(where, "path expected a child's path");
+        track.path = textOf(t, "path", "");
         auto p = t["property"].is_string() ? properties.find(t["property"].get<std::string>()) : properties.end();
         if (p == properties.end())
             fail(where + " \"" + track.path + "\"", "property expected position, rotation, scale or color");
@@ -304,6 +323,15 @@ ClipDef SceneLoader::readClip(const std::string& name, const json& def) const {
 }
 
 SceneLoader::Built SceneLoader::build() {
+    try {
+        return buildFile();
+    } catch (const json::exception& e) {
+        // Every value is checked before it is read; this is the net under that.
+        throw SceneError(m_file.string() + ": unexpected value (" + e.what() + ")");
+    }
+}
+
+SceneLoader::Built SceneLoader::buildFile() {
     auto lib = std::make_unique<SceneLibrary>();
     lib->file = m_file;
     json doc = readJsonFile(m_file);
@@ -372,7 +400,7 @@ SceneLoader::Built SceneLoader::build() {
 
 Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent, Object* instanceRoot, int depth) {
     std::string where = cx.templateName.empty() ? "" : "template \"" + cx.templateName + "\": ";
-    std::string here = where + "object \"" + (parent ? parent->path() + "/" : "") + rawDef.value("name", "?") + "\"";
+    std::string here = where + "object \"" + (parent ? parent->path() + "/" : "") + textOf(rawDef, "name", "?") + "\"";
     if (depth > kMaxDepth) fail(here, "objects nest too deeply");
     if (!rawDef.is_object())
         fail(where + (parent ? "child of \"" + parent->path() + "\"" : "objects"),
@@ -397,7 +425,7 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
             else
                 merged[key] = value;
         }
-        if (!rawDef.contains("name")) merged["name"] = merged.value("name", use);
+        if (!rawDef.contains("name") && !merged.contains("name")) merged["name"] = use;
         def = std::move(merged);
         fromTemplate = true;
     }
@@ -520,7 +548,7 @@ std::vector<std::unique_ptr<Object>> SceneLoader::instantiate(World& world, cons
         loader.buildObject(cx, it->second, nullptr, nullptr, 0);
         cx.objects.front()->name = name + "(Clone)";
         for (auto& p : cx.pending) loader.applyFields(cx, p);
-    } catch (const SceneError& e) {
+    } catch (const std::exception& e) {  // SceneError, or a JSON value read unchecked
         std::fprintf(stderr, "vexmor: %s\n", e.what());
         return {};
     }

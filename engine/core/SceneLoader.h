@@ -88,6 +88,7 @@ public:
     static std::vector<std::string> readSceneList(const std::filesystem::path& dir);
 
 private:
+    Built buildFile();
     struct Pending;
     struct Context;
     Object* buildObject(Context& cx, const nlohmann::json& def, Object* parent, Object* instanceRoot, int depth);

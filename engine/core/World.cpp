@@ -21,6 +21,7 @@ World::~World() {
     for (auto& r : m_routines) r->destroyFrame();
     m_routines.clear();
     m_behaviours.clear();
+    m_unusedHooks.clear();
     m_pendingCreate.clear();
     // Children first would be nicer, but nothing reads the hierarchy while tearing down.
     m_objects.clear();
@@ -149,7 +150,7 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
     for (auto& o : objects) {
         o->m_inWorld = true;
         for (auto& c : o->m_components) {
-            m_behaviours.push_back(c.get());
+            addBehaviour(*c);
             m_pendingCreate.push_back(c.get());
         }
         m_objects.push_back(std::move(o));
@@ -161,9 +162,39 @@ void World::adoptObjects(std::vector<std::unique_ptr<Object>> objects) {
 
 void World::registerComponent(Behaviour& c) {
     if (!c.object().m_inWorld) return;
-    m_behaviours.push_back(&c);
+    addBehaviour(c);
     m_pendingCreate.push_back(&c);
     refreshLive(c);
+}
+
+void World::addBehaviour(Behaviour& b) {
+    if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
+    m_behaviours.push_back(&b);
+    m_unusedHooks.push_back(b.m_unused);
+    ++m_componentsAdded;
+    m_pendingReady = true;
+}
+
+void World::learnUnused(std::size_t i) {
+    Behaviour& b = *m_behaviours[i];
+    m_unusedHooks[i] = b.m_unused;
+    std::uint8_t& known = m_unusedByType[typeid(b)];
+    if ((known | b.m_unused) == known) return;
+    known |= b.m_unused;
+    m_unusedSpread = false;
+}
+
+// Virtual calls depend on the class alone, so what one component showed
+// holds for its whole class, including those on inactive objects that are
+// never called and would otherwise cost a look every frame.
+void World::spreadUnused() {
+    if (m_unusedSpread) return;
+    m_unusedSpread = true;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
+        Behaviour& b = *m_behaviours[i];
+        if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
+        m_unusedHooks[i] = b.m_unused;
+    }
 }
 
 void World::refreshLive(Behaviour& c) {
@@ -171,10 +202,12 @@ void World::refreshLive(Behaviour& c) {
     bool live = c.activeAndEnabled() && !c.object().destroyed();
     if (live == c.m_live) return;
     c.m_live = live;
-    if (live)
+    if (live) {
+        m_pendingReady = true;
         c.onEnable();
-    else
+    } else {
         c.onDisable();
+    }
 }
 
 void World::refreshLive(Object& root) {
@@ -197,8 +230,14 @@ void World::stopRoutinesOfInactive() {
 }
 
 void World::createPending() {
-    // Components added by created() wait for the next pass.
-    std::vector<Behaviour*> pending;
+    // Only a component that came alive can be created: most steps none did,
+    // and the inactive ones waiting are not looked at again.
+    if (!m_pendingReady || m_pendingCreate.empty()) return;
+    m_pendingReady = false;
+    // Components added by created() wait for the next pass. The two lists
+    // trade places, so no step allocates.
+    std::vector<Behaviour*>& pending = m_creating;
+    pending.clear();
     pending.swap(m_pendingCreate);
     for (Behaviour* c : pending) {
         if (c->m_created) continue;
@@ -238,6 +277,12 @@ void World::stopRoutinesOf(const Behaviour& owner) {
 int World::runningRoutines() const {
     return static_cast<int>(std::count_if(m_routines.begin(), m_routines.end(),
                                           [](auto& r) { return !r->finished(); }));
+}
+
+bool World::routinesRunningOn(const Object& object) const {
+    return std::any_of(m_routines.begin(), m_routines.end(), [&](auto& r) {
+        return !r->finished() && r->owner && r->owner->hasObject() && &r->owner->object() == &object;
+    });
 }
 
 void World::resumeRoutines() {
@@ -297,11 +342,7 @@ void World::runFixedStep() {
     createPending();
     float frameDelta = m_time.deltaTime;
     m_time.deltaTime = static_cast<float>(Time::kFixedStep);
-    std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->fixedUpdate();
-    }
+    callHook(Behaviour::kFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
     for (auto& s : m_systems) s->fixedStep(*this, static_cast<float>(Time::kFixedStep));
     m_time.deltaTime = frameDelta;
 }
@@ -324,10 +365,7 @@ void World::frame(float dt) {
     input().beginFrame();
     createPending();
     std::size_t n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->update();
-    }
+    callHook(Behaviour::kUpdate, [](Behaviour& b) { b.update(); }, n);
 
     // (3) timed routines
     resumeRoutines();
@@ -335,17 +373,13 @@ void World::frame(float dt) {
     // (4) clips, audio, rendering
     for (auto& s : m_systems) s->frameEnd(*this);
     n = m_behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->lateUpdate();
-    }
+    callHook(Behaviour::kLateUpdate, [](Behaviour& b) { b.lateUpdate(); }, n);
     m_gui->beginFrame();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_created && b->activeAndEnabled()) b->onGui(*m_gui);
-    }
+    callHook(Behaviour::kOnGui, [this](Behaviour& b) { b.onGui(*m_gui); }, n);
     audio().update(m_time.time);
     renderer().render(*this);
+
+    spreadUnused();
 
     // (5) removals, then a pending scene load
     for (auto& d : m_delayedDestroys)
@@ -376,7 +410,14 @@ void World::removeDestroyed() {
             b->m_live = false;
             b->onDisable();
         }
-    std::erase_if(m_behaviours, dying);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+        if (!dying(m_behaviours[i])) {
+            m_behaviours[kept] = m_behaviours[i];
+            m_unusedHooks[kept++] = m_unusedHooks[i];
+        }
+    m_behaviours.resize(kept);
+    m_unusedHooks.resize(kept);
     std::erase_if(m_pendingCreate, dying);
     for (auto& o : m_objects)
         if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->detachFromParent();

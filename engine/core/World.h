@@ -1,8 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -125,11 +128,24 @@ public:
     void stopRoutinesOf(const Behaviour& owner);
     void registerComponent(Behaviour& component);
     int runningRoutines() const;
+    /// Whether a routine owned by a component of this object is still running
+    /// (deactivating the object would stop it).
+    bool routinesRunningOn(const Object& object) const;
+    /// Counts components joining the world, for caches that hold while none do.
+    std::uint64_t componentsAdded() const { return m_componentsAdded; }
 
 private:
     friend class SceneLoader;
     void runFixedStep();
     void createPending();
+    /// Calls `call` on the first `count` components (all when larger) that
+    /// run `hook`; components it adds wait for the next call.
+    template <class F>
+    void callHook(Behaviour::Hook hook, F&& call, std::size_t count = ~std::size_t(0));
+    /// Component i found a hook empty: so it is for every component of its type.
+    void learnUnused(std::size_t i);
+    void addBehaviour(Behaviour& b);
+    void spreadUnused();
     void resumeRoutines();
     void removeDestroyed();
     void applyPendingLoad();
@@ -149,8 +165,14 @@ private:
     std::unique_ptr<Gui> m_gui;
 
     std::vector<std::unique_ptr<Object>> m_objects;
-    std::vector<Behaviour*> m_behaviours;  // creation order; compacted on removal
+    std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
+    std::vector<std::uint8_t> m_unusedHooks;  // each one's Behaviour::m_unused, read without touching it
+    std::unordered_map<std::type_index, std::uint8_t> m_unusedByType;  // hooks known empty, per class
+    bool m_unusedSpread = true;  // every component has its class's hooks
     std::vector<Behaviour*> m_pendingCreate;
+    std::uint64_t m_componentsAdded = 0;
+    bool m_pendingReady = false;  // a component joined or came alive since createPending looked
+    std::vector<Behaviour*> m_creating;     // createPending's pass, kept for its capacity
     std::vector<std::shared_ptr<RoutineState>> m_routines;
     struct DelayedDestroy {
         ObjectRef object;
@@ -165,6 +187,18 @@ private:
     std::string m_pendingLoad;
     std::unique_ptr<SceneLibrary> m_library;
 };
+
+template <class F>
+void World::callHook(Behaviour::Hook hook, F&& call, std::size_t count) {
+    const std::size_t n = std::min(count, m_behaviours.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_unusedHooks[i] & hook) continue;
+        Behaviour* b = m_behaviours[i];
+        if (!b->runsHook(hook)) continue;
+        call(*b);
+        if (b->m_unused != m_unusedHooks[i]) learnUnused(i);
+    }
+}
 
 template <class T>
 T* World::findComponent() const {

@@ -45,6 +45,8 @@ public:
     /// The shape the physics world builds; read again every step, so field
     /// changes take effect at the next one.
     virtual ColliderShape shape() const = 0;
+    /// shape() == s, without building a shape: asked of every collider each step.
+    virtual bool hasShape(const ColliderShape& s) const { return shape() == s; }
     /// The body this collider moves with: a live Rigidbody on its object or
     /// the nearest parent that has one; nullptr for none.
     Rigidbody* attachedRigidbody() const;
@@ -62,6 +64,7 @@ public:
     const char* typeName() const override { return "BoxCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 /// A sphere; a non-uniform scale makes it as big as its largest axis.
@@ -71,6 +74,7 @@ public:
     const char* typeName() const override { return "SphereCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override;
 };
 
 /// A capsule standing along the object's local Y axis.

@@ -45,12 +45,23 @@ void BoxCollider::describe(Fields& f) {
 
 ColliderShape BoxCollider::shape() const { return ColliderShape::box(size); }
 
+bool BoxCollider::hasShape(const ColliderShape& s) const {
+    const ColliderShape box = ColliderShape::box({});
+    return s.kind == box.kind && s.size == size && s.radius == box.radius && s.height == box.height && s.mesh.empty();
+}
+
 void SphereCollider::describe(Fields& f) {
     Collider::describe(f);
     f("radius", radius);
 }
 
 ColliderShape SphereCollider::shape() const { return ColliderShape::sphere(radius); }
+
+bool SphereCollider::hasShape(const ColliderShape& s) const {
+    const ColliderShape sphere = ColliderShape::sphere(radius);
+    return s.kind == sphere.kind && s.size == sphere.size && s.radius == radius && s.height == sphere.height &&
+           s.mesh.empty();
+}
 
 void CapsuleCollider::describe(Fields& f) {
     Collider::describe(f);

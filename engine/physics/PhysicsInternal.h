@@ -119,6 +119,7 @@ struct ColliderEntry {
     Vec3 builtScale{1, 1, 1};
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
+    std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
 
     bool isTrigger() const { return !controller && collider->isTrigger; }
 };
@@ -138,7 +139,9 @@ struct BodyEntry {
     std::uint64_t version = 0;  // new Bullet body each time
     std::uint64_t syncedTick = 0;
     bool teleported = false;
+    bool primary = false;      // the body m_bodyByObject names for its object
     bool awakeAtStep = false;  // active when Bullet looked at contacts
+    bool movedByCode = false;  // kinematic: built or moved since the last step
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
@@ -228,7 +231,7 @@ struct PhysicsWorld::Impl {
     void sync();
     /// What a query needs: new colliders, and the querying controller's own pose.
     void catchUp(ColliderEntry* self);
-    void step(float dt);
+    void step(const World& world, float dt);
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                                       bool hitTriggers);
@@ -259,7 +262,7 @@ struct PhysicsWorld::Impl {
     void wake(ColliderEntry& e);
     void writeBack();
     void noteAwake();
-    void reportTriggers();
+    void reportTriggers(const World& world);
     void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
     void compact();
 
@@ -296,6 +299,7 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;
+    std::vector<TouchPair> m_freshPairs;
     std::vector<TouchEvent> m_events;
     std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
     std::vector<btBroadphaseProxy*> m_neighbours;

@@ -137,15 +137,42 @@ private:
     const PhysicsWorld::Impl& m_impl;
 };
 
+bool stillKinematic(const Proxy* p) {
+    return p && p->kind == ProxyKind::Body && p->body->builtKinematic && !p->body->movedByCode;
+}
+
+// Bullet keeps kinematic bodies awake, so it would test each one against
+// every trigger around it each step. A kinematic body that stood still and a
+// trigger that did too touch as they did: their contacts are left as they were.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const Proxy* pa = proxyOf(a);
+        const Proxy* pb = proxyOf(b);
+        if (stillKinematic(pa)) return !resting(pb, b);
+        if (stillKinematic(pb)) return !resting(pa, a);
+        return true;
+    }
+
+private:
+    static bool resting(const Proxy* p, const btCollisionObject* o) {
+        return p && p->kind == ProxyKind::Trigger && !o->isActive();
+    }
+};
+
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
 float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
 void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
     if (!receiver.active() || receiver.destroyed()) return;
+    static constexpr Behaviour::Hook kHooks[] = {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit};
+    const Behaviour::Hook hook = kHooks[kind];
     const auto& components = receiver.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Behaviour* c = components[i].get();
-        if (!c->activeAndEnabled()) continue;
+        if (!c->usesHook(hook) || !c->activeAndEnabled()) continue;
         switch (kind) {
             case TouchEvent::Enter: c->onTriggerEnter(other); break;
             case TouchEvent::Stay: c->onTriggerStay(other); break;
@@ -160,7 +187,7 @@ void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
 
 PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<Dispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -398,7 +425,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
     b->proxy.kind = ProxyKind::Body;
     b->proxy.body = b.get();
     b->proxy.groupRoot = &r.object();
-    m_bodyByObject.emplace(&r.object(), b.get());  // a second body on one object waits its turn
+    b->primary = m_bodyByObject.emplace(&r.object(), b.get()).second;  // a second body on one object waits its turn
     PhysicsAccess::entry(r) = b.get();
     structureDirty = true;
     added = true;
@@ -430,6 +457,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
         for (auto& other : m_bodies)
             if (other.get() != b && &other->rigidbody->object() == &r.object()) {
                 m_bodyByObject.emplace(&r.object(), other.get());
+                other->primary = true;
                 break;
             }
     }
@@ -515,9 +543,8 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
-    ColliderShape shape = e.collider->shape();
     bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
-    bool rebuild = e.needsBuild || !(shape == e.builtShape) || e.isTrigger() != e.builtTrigger;
+    bool rebuild = e.needsBuild || !e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger;
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
     if (rebuild) {
         buildStandalone(e, pose(e.node));
@@ -682,6 +709,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     if (kinematic) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.movedByCode = true;  // its first step finds its contacts
     } else {
         b.body->setLinearVelocity(linear);
         b.body->setAngularVelocity(r.freezeRotation ? btVector3(0, 0, 0) : angular);
@@ -706,12 +734,12 @@ void PhysicsWorld::Impl::syncBodies() {
     for (auto& up : m_bodies) {
         BodyEntry& b = *up;
         Rigidbody& r = *b.rigidbody;
-        if (auto it = m_bodyByObject.find(&r.object()); it == m_bodyByObject.end() || it->second != &b) continue;
+        if (!b.primary) continue;
 
         // A member's shape, or its place within the body, changed.
         for (ColliderEntry* m : b.members) {
             if (!m) continue;
-            if (!(m->collider->shape() == m->builtShape) || !(m->collider->center == m->builtCenter)) {
+            if (!m->collider->hasShape(m->builtShape) || !(m->collider->center == m->builtCenter)) {
                 b.compoundDirty = true;
                 break;
             }
@@ -765,6 +793,8 @@ void PhysicsWorld::Impl::syncBodies() {
                     body.setInterpolationWorldTransform(t);
                     body.activate(true);
                     b.teleported = true;
+                } else {
+                    b.movedByCode = true;
                 }
                 world->updateSingleAabb(&body);
                 b.syncedTick = tick;
@@ -942,6 +972,17 @@ private:
     std::vector<btBroadphaseProxy*>& m_out;
 };
 
+// Most pairs stay touching every step between objects none of whose
+// components hear a stay. A hook once found empty stays so, so the answer
+// holds until the world gains a component.
+bool hearsStay(ColliderEntry& e, const World& w) {
+    if (e.quietAt == w.componentsAdded()) return false;
+    for (const auto& c : e.collider->object().components())
+        if (c->usesHook(Behaviour::kTriggerStay)) return true;
+    e.quietAt = w.componentsAdded();
+    return false;
+}
+
 bool awakeAtStep(const ColliderEntry* e) { return e->memberOf ? e->memberOf->awakeAtStep : e->awake; }
 }  // namespace
 
@@ -952,7 +993,7 @@ void PhysicsWorld::Impl::noteAwake() {
     for (ColliderEntry* e : m_awake)
         if (e->object) m_awakeObjects.push_back(e->object.get());
     for (auto& b : m_bodies) {
-        b->awakeAtStep = b->body && b->body->isActive();
+        b->awakeAtStep = b->body && b->body->isActive() && !stillKinematic(&b->proxy);
         if (b->awakeAtStep) m_awakeObjects.push_back(b->body.get());
     }
 }
@@ -981,13 +1022,10 @@ void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector
     }
 }
 
-void PhysicsWorld::Impl::reportTriggers() {
-    std::vector<TouchPair>& now = m_scratchPairs;
-    now.clear();
-    // Pairs of things that slept through the step are as they were.
-    for (const TouchPair& p : m_touching)
-        if (!awakeAtStep(p.ea) && !awakeAtStep(p.eb)) now.push_back(p);
-    const std::size_t carried = now.size();
+void PhysicsWorld::Impl::reportTriggers(const World& w) {
+    // Pairs with something awake in them, as Bullet left their contacts.
+    std::vector<TouchPair>& fresh = m_freshPairs;
+    fresh.clear();
     for (const btCollisionObject* o : m_awakeObjects) {
         btBroadphaseProxy* self = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
         if (!self) continue;
@@ -1000,13 +1038,27 @@ void PhysicsWorld::Impl::reportTriggers() {
             if (!pair || !pair->m_algorithm) continue;
             m_manifolds.resize(0);
             pair->m_algorithm->getAllContactManifolds(m_manifolds);
-            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], now);
+            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], fresh);
         }
     }
-    std::sort(now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
-    std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(carried), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const TouchPair& x, const TouchPair& y) { return x.key() == y.key(); }),
-              now.end());
+    std::sort(fresh.begin(), fresh.end());
+    // Merged, in key order and once each, with the pairs of things that
+    // slept through the step, which are as they were (a pair found both
+    // ways is kept as it was). One pass, no allocation once warm.
+    std::vector<TouchPair>& now = m_scratchPairs;
+    now.clear();
+    std::size_t f = 0;
+    auto takeFreshBefore = [&](const TouchPair* limit) {
+        for (; f < fresh.size() && (!limit || fresh[f] < *limit); ++f)
+            if (now.empty() || now.back().key() != fresh[f].key()) now.push_back(fresh[f]);
+    };
+    for (const TouchPair& p : m_touching) {
+        if (awakeAtStep(p.ea) || awakeAtStep(p.eb)) continue;
+        takeFreshBefore(&p);
+        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
+        now.push_back(p);
+    }
+    takeFreshBefore(nullptr);
 
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
     std::vector<TouchEvent>& events = m_events;
@@ -1031,7 +1083,7 @@ void PhysicsWorld::Impl::reportTriggers() {
         e->teleported = false;
     }
     m_awake.clear();
-    for (auto& b : m_bodies) b->teleported = false;
+    for (auto& b : m_bodies) b->teleported = b->movedByCode = false;
 
     // Callbacks may switch colliders off; their remaining events are dropped.
     auto live = [](const Collider* c, std::uint64_t serial) {
@@ -1041,18 +1093,19 @@ void PhysicsWorld::Impl::reportTriggers() {
     for (std::size_t n = 0; n < events.size(); ++n) {
         const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
+        if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea, w) && !hearsStay(*ev.pair.eb, w)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
     }
 }
 
-void PhysicsWorld::Impl::step(float dt) {
+void PhysicsWorld::Impl::step(const World& w, float dt) {
     sync();
     noteAwake();
     world->stepSimulation(dt, 0, dt);
     writeBack();
-    reportTriggers();
+    reportTriggers(w);
 }
 
 // Queries ------------------------------------------------------------------------------------
@@ -1123,7 +1176,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(const World& world) { return world.system<PhysicsWorld>(); }
 
-void PhysicsWorld::fixedStep(World&, float step) { m_impl->step(step); }
+void PhysicsWorld::fixedStep(World& world, float step) { m_impl->step(world, step); }
 
 Vec3 PhysicsWorld::gravity() const { return m_impl->gravity; }
 

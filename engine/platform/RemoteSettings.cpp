@@ -14,12 +14,7 @@ namespace engine {
 
 namespace {
 
-struct Outcome {
-    bool ok = false;
-    std::string error;
-    std::map<std::string, std::string> strings;
-    std::map<std::string, std::int64_t> integers;
-};
+using Outcome = RemoteSettings::Answer;
 
 struct Address {
     std::string origin;  // scheme://host[:port]
@@ -45,8 +40,10 @@ std::optional<std::int64_t> wholeNumber(const std::string& s) {
     return v;
 }
 
-Outcome parseBody(const std::string& body) {
-    Outcome out;
+}  // namespace
+
+RemoteSettings::Answer RemoteSettings::readAnswer(const std::string& body) {
+    Answer out;
     nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         out.error = "the answer is not a JSON object";
@@ -63,6 +60,8 @@ Outcome parseBody(const std::string& body) {
     out.ok = true;
     return out;
 }
+
+namespace {
 
 Outcome get(const Address& address, std::chrono::milliseconds timeout, std::size_t maxBytes) {
     Outcome out;
@@ -96,7 +95,7 @@ Outcome get(const Address& address, std::chrono::milliseconds timeout, std::size
     } else if (res->status != 200) {
         out.error = "the service answered " + std::to_string(res->status);
     } else {
-        out = parseBody(body);
+        out = RemoteSettings::readAnswer(body);
     }
     return out;
 }

@@ -40,6 +40,16 @@ public:
         std::string error;  ///< why it failed; never holds a value of the answer
     };
     using Handler = std::function<void(const Response&)>;
+    /// What an answer's body holds: every string value, and every whole
+    /// number (or string of one) as an integer. Not ok unless it is a JSON object.
+    struct Answer {
+        bool ok = false;
+        std::string error;
+        std::map<std::string, std::string> strings;
+        std::map<std::string, std::int64_t> integers;
+    };
+    /// Reads a body as the service sends it; never throws.
+    static Answer readAnswer(const std::string& body);
 
     RemoteSettings() : RemoteSettings(Options()) {}
     explicit RemoteSettings(Options options);

@@ -1,6 +1,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,9 +74,9 @@ bool fitsInt32(const json& v) {
     return false;
 }
 
-// Returns why the text is not a settings document, or empty on success. The
-// maps are only filled when the whole document is valid.
-std::string parseSettings(const std::string& text, IntMap& intsOut, StringMap& stringsOut) {
+}  // namespace
+
+std::string parseSettingsText(const std::string& text, IntMap& intsOut, StringMap& stringsOut) {
     json doc;
     try {
         doc = json::parse(text);
@@ -107,6 +108,8 @@ std::string parseSettings(const std::string& text, IntMap& intsOut, StringMap& s
     stringsOut = std::move(strings);
     return {};
 }
+
+namespace {
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
@@ -182,6 +185,33 @@ std::string writeAtomically(const fs::path& path, const std::string& text) {
     return error;
 }
 
+// The process id a temporary file of ours is named after, or 0 if the name
+// is not "<file>.tmp-<pid>".
+pid_t writerOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    long long pid = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > std::numeric_limits<pid_t>::max() / 10) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// A writer killed between creating its temporary file and renaming it
+// leaves the file behind. Those of dead writers go; a live one (another
+// copy of the game writing now) keeps its own.
+void removeStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        pid_t pid = writerOf(it->path().filename().string(), prefix);
+        if (pid == 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+    }
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file)) {}
@@ -195,6 +225,7 @@ SettingsStore SettingsStore::open(const fs::path& dir) {
     // A failure here shows up as a save warning on the first set.
     fs::create_directories(dir, ec);
     SettingsStore store(dir / "settings.json");
+    removeStaleTemporaries(store.m_file);
     store.load();
     return store;
 }
@@ -235,7 +266,7 @@ void SettingsStore::load() {
         case ReadResult::Missing:
             return;
         case ReadResult::Ok:
-            why = parseSettings(text, m_ints, m_strings);
+            why = parseSettingsText(text, m_ints, m_strings);
             if (why.empty()) return;
             break;
         case ReadResult::Failed:

@@ -16,7 +16,8 @@ public:
     /// Loads `dir / "settings.json"`, creating `dir` if needed. A missing file
     /// gives an empty store. A file that cannot be read or understood is renamed
     /// to `settings.json.corrupt-<UTC time>`, reported via warning(), and the
-    /// store starts empty.
+    /// store starts empty. Temporary files left by writers that died while
+    /// saving (`settings.json.tmp-<pid>` of a process that is gone) are removed.
     static SettingsStore open(const std::filesystem::path& dir);
     /// `$XDG_DATA_HOME/vexmor`, else `$HOME/.local/share/vexmor`, else
     /// `./vexmor-data`; empty variables count as unset.
@@ -59,5 +60,10 @@ private:
     std::string m_warning;
     bool m_saveFailed = false;  // only the first failed save warns
 };
+
+/// Reads the text of a settings file. Returns why it is not one, or empty;
+/// the maps are only filled when the whole text is valid.
+std::string parseSettingsText(const std::string& text, std::map<std::string, int>& ints,
+                              std::map<std::string, std::string>& strings);
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 #include "game/days/playerCaught.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/frame/ByTypeName.h"
-#include "game/world/BastuTrigger.h"
 #include "game/player/playerCrawl.h"
 #include "game/player/playerInBeartrap.h"
+#include "game/world/BastuTrigger.h"
 
 namespace {
 

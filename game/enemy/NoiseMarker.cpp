@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "game/enemy/EnemyAIVexmor.h"
 
-namespace {
 // Markers already destroyed this frame can still be found by name; they must
 // not count, or two noises in one frame would see a marker that is going.
 engine::Object* liveMarker(const engine::World& world, const std::string& name) {
@@ -13,7 +12,6 @@ engine::Object* liveMarker(const engine::World& world, const std::string& name) 
         if (o->active() && !o->destroyed() && o->name == name) return o.get();
     return nullptr;
 }
-}  // namespace
 
 bool placeNoiseMarker(engine::Behaviour& source, const engine::TemplateRef& spawnObject, MarkerProtocol protocol) {
     engine::World& world = source.world();

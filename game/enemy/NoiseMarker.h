@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Behaviour.h"
 
 /// How a noise updates the single noise marker the enemy runs to. The
@@ -16,6 +18,9 @@ inline constexpr const char* kPrevious = "TempNavObjects(Clone)Old";
 /// Seconds a replaced marker lingers under the previous name (protocols A and B).
 inline constexpr double kReplacedLingers = 0.5;
 }  // namespace noiseMarker
+
+/// The marker of that name that is not on its way out, or nullptr.
+engine::Object* liveMarker(const engine::World& world, const std::string& name);
 
 /// Updates the markers for a noise at the source's object: a new marker is a
 /// copy of spawnObject at the source's position and rotation. Returns whether

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ public:
     void onEnable() override { calls.push_back("enable"); }
     void onDisable() override { calls.push_back("disable"); }
     void update() override { calls.push_back("update"); }
+};
+
+// Counts the frame hooks it overrides; leaves update empty.
+class LateOnly : public Behaviour {
+public:
+    int late = 0, fixed = 0;
+    const char* typeName() const override { return "LateOnly"; }
+    void lateUpdate() override { ++late; }
+    void fixedUpdate() override { ++fixed; }
 };
 
 struct Fixture {
@@ -135,4 +145,31 @@ TEST(Objects, FixedStepsFollowScaledTime) {
     f.world.time().timeScale = 2;
     f.world.run(1.0);
     EXPECT_EQ(s->steps, 150);
+}
+
+TEST(Objects, EmptyHooksAreSkippedWhileOverriddenOnesKeepRunning) {
+    // The world learns per class that update is empty; overridden hooks of
+    // the same class, and every hook of another class, must still run,
+    // including on components that were inactive while it learnt.
+    Fixture f;
+    std::vector<LateOnly*> late;
+    std::vector<Hooks*> hooks;
+    for (int i = 0; i < 3; ++i) {
+        late.push_back(f.world.createObject("L")->addComponent<LateOnly>());
+        hooks.push_back(f.world.createObject("H")->addComponent<Hooks>());
+    }
+    late[2]->object().setActive(false);
+    hooks[2]->object().setActive(false);
+    f.world.run(1.0);
+    late[2]->object().setActive(true);
+    hooks[2]->object().setActive(true);
+    f.world.run(1.0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(late[i]->late, i < 2 ? 120 : 60);
+        EXPECT_EQ(late[i]->fixed, i < 2 ? 100 : 50);
+        EXPECT_EQ(std::count(hooks[i]->calls.begin(), hooks[i]->calls.end(), "update"), i < 2 ? 120 : 60);
+    }
+    EXPECT_FALSE(late[2]->usesHook(Behaviour::kUpdate)) << "learnt from the other LateOnly components";
+    EXPECT_TRUE(hooks[2]->usesHook(Behaviour::kUpdate));
 }

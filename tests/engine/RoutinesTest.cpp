@@ -171,3 +171,16 @@ TEST(Routines, DestroyingTheOwnerStopsThem) {
     EXPECT_EQ(f.log.size(), 1u);
     EXPECT_EQ(f.world.runningRoutines(), 0);
 }
+
+TEST(Routines, AnObjectKnowsWhetherRoutinesOfItsComponentsStillRun) {
+    Fixture f;
+    auto* a = f.stepper("A");
+    auto* b = f.stepper("B");
+    a->startRoutine(a->waitsSeconds(0.5));
+    b->startRoutine(b->countsFrames(1));
+    f.frames(3);
+    EXPECT_TRUE(f.world.routinesRunningOn(a->object()));
+    EXPECT_FALSE(f.world.routinesRunningOn(b->object())) << "its routine has ended";
+    f.world.run(0.5);
+    EXPECT_FALSE(f.world.routinesRunningOn(a->object()));
+}

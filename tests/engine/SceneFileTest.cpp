@@ -113,8 +113,14 @@ struct BadScene {
 
 const BadScene kBadScenes[] = {
     {"broken JSON", "{\n  \"objects\": [\n    { \"name\": \"A\", }\n  ]\n}", {"Bad.json:3", "not valid JSON"}},
-    {"unknown component",
-     R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+    // Found by the scene fuzzer: the parser threw an error of another kind, which escaped the loader.
+    {"number too large for a double", "{\n  \"objects\": [\n    { \"name\": \"A\", \"layer\": 33E3333 }\n  ]\n}",
+     {"Bad.json:3", "not valid JSON", "number overflow", "33E3333"}},
+    // Found by the scene fuzzer: reading a name that is not text threw past the loader.
+    {"name not text", R"({"objects": [{"name": ["A"]}]})", {"Bad.json", "\"name\" expected a string"}},
+    {"clip track path not text", R"({"clips": {"C": {"tracks": [{"path": 1, "property": "scale", "keys": []}]}}})",
+     {"clip \"C\": track", "path expected a child's path"}},
+    {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      {"Bad.json", "object \"A\"", "unknown component \"Nope\""}},
     {"unknown field",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]}]})",

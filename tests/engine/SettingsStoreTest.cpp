@@ -2,6 +2,7 @@
 #include "tests/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,31 @@ TEST(SettingsStore, WritesLeaveNoTemporaryFilesBehind) {
     for (int i = 0; i < 5; ++i) store.setInt("n", i);
     store.setString("s", "v");
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"settings.json"});
+}
+
+TEST(SettingsStore, OpenRemovesTemporariesOfDeadWritersOnly) {
+    TempDir dir;
+    // A writer that is gone: a child that has exited and been reaped.
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadTemp = "settings.json.tmp-" + std::to_string(dead);
+    const std::string liveTemp = "settings.json.tmp-" + std::to_string(::getppid());
+    const std::string ownTemp = "settings.json.tmp-" + std::to_string(::getpid());
+    for (const std::string& name : {deadTemp, liveTemp, ownTemp, std::string("settings.json.tmp-12x"),
+                                    std::string("settings.json.tmp-"), std::string("other.json.tmp-1")})
+        writeBytes(dir.path / name, "{");
+    writeBytes(storeFile(dir), R"({"version": 1, "ints": {"a": 7}})");
+
+    auto store = SettingsStore::open(dir.path);
+
+    EXPECT_EQ(store.getInt("a"), 7);
+    EXPECT_TRUE(store.warning().empty()) << store.warning();
+    std::vector<std::string> expected{"other.json.tmp-1", "settings.json", "settings.json.tmp-",
+                                      "settings.json.tmp-12x", liveTemp, ownTemp};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(dir.path), expected);
 }
 
 TEST(SettingsStore, InvalidUtf8DoesNotStopSaving) {

@@ -1,34 +1,18 @@
 #pragma once
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/items/pickUp.h"
-#include "game/registerComponents.h"
+#include "tests/game/FixtureScene.h"
 
 // A floor with a catch volume far below, the player's capsule with the hands,
 // their hand models, buttons, captions and hints, and the house's item
 // templates: the smallest world the hands work in.
-struct HandsRoom {
-    engine::Runtime rt;
-    engine::World& world;
-    engine::NullAudio& audio;
+struct HandsRoom : FixtureScene {
     pickUp& hands;
 
-    HandsRoom()
-        : rt(engine::SettingsStore::inMemory(), options()),
-          world(load(rt)),
-          audio(*rt.nullAudio()),
-          hands(*object("Player").getComponent<pickUp>()) {}
+    HandsRoom() : FixtureScene("Hands"), hands(*object("Player").getComponent<pickUp>()) {}
 
-    engine::Object& object(const std::string& name) const {
-        engine::Object* o = world.findAny(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
     bool active(const std::string& name) const { return object(name).active(); }
     EnemyAIVexmor& brain() const { return *object("VexmorParent").getComponent<EnemyAIVexmor>(); }
     void frame() { world.frame(engine::World::kHeadlessFrame); }
@@ -50,22 +34,5 @@ struct HandsRoom {
         lookAt(item);
         hands.PickUp = true;
         frame();
-    }
-    int played(const std::string& clip) const {
-        int n = 0;
-        for (auto& s : audio.played) n += s.clip == clip;
-        return n;
-    }
-
-private:
-    static engine::Runtime::Options options() {
-        engine::Runtime::Options o;
-        o.registerComponents = game::registerComponents;
-        return o;
-    }
-    static engine::World& load(engine::Runtime& rt) {
-        rt.world().setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "tests/game/scenes");
-        rt.world().loadSceneNow("Hands");
-        return rt.world();
     }
 };

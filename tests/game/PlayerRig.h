@@ -1,34 +1,19 @@
 #pragma once
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Graphic.h"
 #include "game/player/FPSControllerNEW.h"
-#include "game/registerComponents.h"
+#include "tests/game/FixtureScene.h"
 
 // A floor with the player's rig on it: the capsule, its head and look ray,
 // the crouch button, the trap button and bar, the overlays, three low
 // passages, a collapsing floor, two fall zones, a landing volume and a catch
 // volume past the floor's east edge.
-struct PlayerRig {
-    engine::Runtime rt;
-    engine::World& world;
-    engine::NullAudio& audio;
+struct PlayerRig : FixtureScene {
+    PlayerRig() : FixtureScene("PlayerRig") {}
 
-    PlayerRig() : rt(engine::SettingsStore::inMemory(), options()), world(rt.world()), audio(*rt.nullAudio()) {
-        world.setScenesDirectory(std::filesystem::path(VEXMOR_SOURCE_DIR) / "tests/game/scenes");
-        world.loadSceneNow("PlayerRig");
-    }
-
-    engine::Object& object(const std::string& name) const {
-        engine::Object* o = world.findAny(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
     template <class T>
     T& component(const std::string& name) const {
         T* c = object(name).getComponent<T>();
@@ -55,17 +40,5 @@ struct PlayerRig {
         auto [x, y] = centreOf(name);
         touch(engine::TouchPhase::Began, x, y);
         touch(engine::TouchPhase::Ended, x, y);
-    }
-    int played(const std::string& clip) const {
-        int n = 0;
-        for (auto& s : audio.played) n += s.clip == clip;
-        return n;
-    }
-
-private:
-    static engine::Runtime::Options options() {
-        engine::Runtime::Options o;
-        o.registerComponents = game::registerComponents;
-        return o;
     }
 };

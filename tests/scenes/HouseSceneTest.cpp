@@ -414,12 +414,15 @@ TEST(HouseScene, TheStandingBodyPassesEveryDoorway) {
     // The doorways themselves, without their doors.
     for (auto& o : w.world.objects())
         if (o->getComponent<engine::NavMeshObstacle>()) o->setActive(false);
-    int doorways = 0;
+    // Gathered first: walking past one-off triggers removes them from the world.
+    std::vector<engine::Object*> doorways;
     for (auto& o : w.world.objects()) {
         if (!o->active() || !o->findChild("PostL") || !o->findChild("Lintel")) continue;
         // The exit door leads out of the level; it opens only for the escape.
         if (o->name.find("DoorWall") == std::string::npos || o->name == "ExitDoorWall") continue;
-        ++doorways;
+        doorways.push_back(o.get());
+    }
+    for (engine::Object* o : doorways) {
         for (float side : {1.0f, -1.0f}) {
             SCOPED_TRACE(o->path() + (side > 0 ? " forwards" : " backwards"));
             Vec3 through = o->forward() * side, door = o->position();
@@ -431,5 +434,5 @@ TEST(HouseScene, TheStandingBodyPassesEveryDoorway) {
             EXPECT_NEAR(p.y, door.y + kCentre, 0.1f);
         }
     }
-    EXPECT_GE(doorways, 14);
+    EXPECT_GE(doorways.size(), 14u);
 }

@@ -314,6 +314,7 @@ constexpr TextureDef kTextures[] = {
     {"text_weaponKeyText", 800, 100, true, nullptr, "Weapon cabinet key"},
     {"text_screwdriverText", 800, 100, true, nullptr, "Screwdriver"},
     {"text_plankText", 800, 100, true, nullptr, "Plank"},
+    {"text_PlankHereText", 1200, 160, true, nullptr, "A plank would reach across this hole"},
     {"text_batteryText", 800, 100, true, nullptr, "Battery"},
     {"text_tavelbitText", 800, 100, true, nullptr, "Piece of a picture"},
     {"text_playhouseKeyText", 800, 100, true, nullptr, "Playhouse key"},
