@@ -97,7 +97,7 @@ Object* Bot::player() const {
 }
 
 Vec3 Bot::eye() const {
-    Object* ray = m_world.findAny("Player/Head/Main Camera/SeeRay");
+    Object* ray = m_world.findAny("Player/CameraShakeAnim/Main Camera/SeeRay");
     return ray ? ray->position() : Vec3{};
 }
 
@@ -107,7 +107,7 @@ bool Bot::shows(const std::string& path) const {
 }
 
 bool Bot::holding(const char* hand) const {
-    return hand && *hand && shows(std::string("Player/Head/Main Camera/Hands/") + hand);
+    return hand && *hand && shows(std::string("Player/CameraShakeAnim/Main Camera/Hands/") + hand);
 }
 
 bool Bot::lockPresent(const std::string& tag) const {
@@ -178,7 +178,7 @@ void Bot::stand() {
 // Turns the body (yaw) and the head (pitch) a share of the way each frame.
 bool Bot::turnTowards(Vec3 point, float& yawError, float& pitchError) {
     Object* me = player();
-    Object* head = m_world.findAny("Player/Head");
+    Object* head = m_world.findAny("Player/CameraShakeAnim");
     if (!me || !head) return false;
     Vec3 to = point - eye();
     float flat = std::hypot(to.x, to.z);

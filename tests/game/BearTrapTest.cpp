@@ -6,6 +6,7 @@
 #include "game/enemy/EnemyAIVexmor.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
+#include "game/player/playerCrawl.h"
 #include "game/player/playerInBeartrap.h"
 #include "tests/game/AfterFirstMorning.h"
 
@@ -73,6 +74,21 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
 
     t.h.world.run(125);
     EXPECT_EQ(t.h.world.count("BearTrap(Clone)"), 1) << "it holds him past its lifetime";
+}
+
+TEST(BearTrap, CaughtCrouchingHeIsHeldWithHisViewAtStandingHeight) {
+    TrapHouse t;
+    auto& crawl = t.h.component<playerCrawl>("HUD/CrouchButtonParent/PlayerHukarSigButton");
+    engine::Object& head = *t.h.world.findAny("Player/CameraShakeAnim");
+    crawl.crouch();
+    t.h.world.run(0.5);
+    ASSERT_NEAR(head.localPosition.y, 0.016f, 1e-4f);
+    engine::Object* player = t.h.world.findAny("Player");
+    t.lay(player->position() - engine::Vec3{0, 0.9f + 0.075f, 0});  // the crouched body's centre is 0.9 up
+    t.h.world.run(0.1);
+    EXPECT_FLOAT_EQ(head.localPosition.y, 0.786f) << "the trap lifts the head the crouch lowered";
+    EXPECT_FALSE(crawl.PlayerHukarSig);
+    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
 }
 
 TEST(BearTrap, SnappedEmptyItIsHeardAndGoesAfterItsTime) {

@@ -59,7 +59,7 @@ TEST(DayCycle, FogAndViewDistanceFollowTheOptions) {
         h.load();
         h.world.run(kFirstMorning);
         EXPECT_EQ(h.world.renderSettings().fog, c.fog);
-        EXPECT_FLOAT_EQ(h.component<engine::Camera>("Player/Head/Main Camera").farClipPlane, c.farClip);
+        EXPECT_FLOAT_EQ(h.component<engine::Camera>("Player/CameraShakeAnim/Main Camera").farClipPlane, c.farClip);
     }
 }
 

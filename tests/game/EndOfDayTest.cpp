@@ -293,7 +293,7 @@ TEST(EndOfDay, ACaptureInTheOpenAlsoTakesHimOutFromUnderEveryBed) {
 TEST(EndOfDay, TheFirstCaptureZoomsInAndLaterOnesDoNot) {
     Day d;
     auto& caught = d.h.component<playerCaught>("Player");
-    auto& cam = d.h.component<engine::Camera>("Player/Head/Main Camera");
+    auto& cam = d.h.component<engine::Camera>("Player/CameraShakeAnim/Main Camera");
     caught.startFOV = true;
     d.run(0.2);
     EXPECT_NEAR(cam.fieldOfView, 40, 1.7) << "100 degrees a second from 60";

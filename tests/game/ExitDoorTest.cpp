@@ -168,7 +168,7 @@ TEST(ExitDoor, TheEscapeRunsOnTheControllerSoHidingCannotStopItHalfway) {
     // The house key used on the door through the hands.
     auto& hands = h.component<pickUp>("Player");
     hands.item(items::ExitKey).held = true;
-    engine::Object& ray = *h.world.findAny("Player/Head/Main Camera/SeeRay");
+    engine::Object& ray = *h.world.findAny("Player/CameraShakeAnim/Main Camera/SeeRay");
     ray.setPosition({12.3f, 2.9f, -0.2f});
     ray.setRotation(engine::Quat::fromEuler({0, 180, 0}));
     hands.PickUp = true;

@@ -50,7 +50,7 @@ struct Morning : AfterFirstMorning {
         h.world.run(0.5);  // the capsule settles on the floor
         // The ray starts ahead of the eye, so it moves as the head pitches: aim again from where it went.
         for (int pass = 0; pass < 4; ++pass) {
-            Vec3 to = point + Vec3{0, 0.02f, 0} - obj("Player/Head/Main Camera/SeeRay").position();
+            Vec3 to = point + Vec3{0, 0.02f, 0} - obj("Player/CameraShakeAnim/Main Camera/SeeRay").position();
             body.setEulerAngles({0, std::atan2(to.x, to.z) * kRadToDeg, 0});
             float flat = std::sqrt(to.x * to.x + to.z * to.z);
             h.component<CameraFollowExample>("Player").rotationx = std::atan2(to.y, flat) * kRadToDeg;
@@ -171,7 +171,7 @@ TEST(HandsInTheHouse, HeLooksAtAnItemTakesItSwapsItAndPutsItDown) {
     m.tap("HUD/ActionButtons/PickUpButton");
     m.frame();
     EXPECT_TRUE(m.hands.item(items::Hammare).held);
-    EXPECT_TRUE(m.active("Player/Head/Main Camera/Hands/hammare")) << "seen in the hand";
+    EXPECT_TRUE(m.active("Player/CameraShakeAnim/Main Camera/Hands/hammare")) << "seen in the hand";
     EXPECT_FALSE(m.active("HUD/Captions/hammerText"));
     EXPECT_TRUE(m.active("HUD/ActionButtons/DropButtonHolder/DropObjectButton"));
 

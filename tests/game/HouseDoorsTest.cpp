@@ -30,7 +30,7 @@ struct HouseDoors : AfterFirstMorning {
     pickUp& hands;
 
     HouseDoors()
-        : doors(h.component<openDoors>("Player/Head/Main Camera")), hands(h.component<pickUp>("Player")) {
+        : doors(h.component<openDoors>("Player/CameraShakeAnim/Main Camera")), hands(h.component<pickUp>("Player")) {
         obj("VexmorParent").setActive(false);
     }
     engine::Object& obj(const std::string& path) { return *h.world.findAny(path); }
@@ -65,7 +65,7 @@ struct HouseDoors : AfterFirstMorning {
                     h.component<CameraFollowExample>("Player").rotationx = -down;
                     frame();
                     frame();
-                    engine::Object& cam = obj("Player/Head/Main Camera");
+                    engine::Object& cam = obj("Player/CameraShakeAnim/Main Camera");
                     auto view = physics->raycast(cam.position(), cam.forward(), 4, ~(1u << 8));
                     if (button() && view && view->object == &target) return true;
                 }

@@ -92,7 +92,7 @@ struct HouseMorning : AfterFirstMorning {
         for (float f : {0.0f, 4.5f, 9.0f})
             if (p.y > f - 0.01f) floorY = f;
         auto* physics = engine::PhysicsWorld::of(w);
-        engine::Object& eye = object("Player/Head/Main Camera/SeeRay");
+        engine::Object& eye = object("Player/CameraShakeAnim/Main Camera/SeeRay");
         for (float d : {1.5f, 2.4f, 3.3f, 4.2f, 1.0f})
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * 0.7853982f;
@@ -102,7 +102,7 @@ struct HouseMorning : AfterFirstMorning {
                 const Vec3 at = player().position();
                 if (std::abs(at.x - x) > 0.2f || std::abs(at.z - z) > 0.2f || std::abs(at.y - floorY - kStand) > 0.3f)
                     continue;
-                const Vec3 to = p - object("Player/Head/Main Camera").position();
+                const Vec3 to = p - object("Player/CameraShakeAnim/Main Camera").position();
                 standAt(x, floorY, z, std::atan2(to.x, to.z) * 57.29578f,
                         std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f);
                 auto hit =
@@ -484,7 +484,7 @@ TEST(HouseWeapons, TheLoadedCrossbowFiredKnocksHerOutAndSheReturnsAfterTheTimeOf
     // The crossbow in the hand with an arrow in it, as taking both leaves it.
     hands.item(items::Armborst).held = true;
     hands.haveArrow = hands.armborstArrowOK = true;
-    for (const char* o : {"Player/Head/Main Camera/Hands/armborst", "Player/Head/Main Camera/Hands/ShootArrowRay",
+    for (const char* o : {"Player/CameraShakeAnim/Main Camera/Hands/armborst", "Player/CameraShakeAnim/Main Camera/Hands/ShootArrowRay",
                           "HUD/ActionButtons/ShootButtonHolder/ArrowButton"})
         t.object(o).setActive(true);
     // Her in the hall, him at its south end looking north at her.
@@ -526,7 +526,7 @@ TEST(HouseWeapons, TheShotgunAssembledAtTheBenchLoadedAndFiredHitsHerAtTwelveUni
         // Taken and loaded.
         hands.item(items::OldShotgun).held = true;
         hands.oldShotgunLoaded = true;
-        for (const char* o : {"Player/Head/Main Camera/Hands/oldShotgun", "Player/Head/Main Camera/Hands/ShootRay",
+        for (const char* o : {"Player/CameraShakeAnim/Main Camera/Hands/oldShotgun", "Player/CameraShakeAnim/Main Camera/Hands/ShootRay",
                               "HUD/ActionButtons/ShootGunButtonHolder/ShootButton"})
             t.object(o).setActive(true);
         // Her in the hall, him south of her looking north.
@@ -551,7 +551,7 @@ TEST(HouseMechanisms, TheWellIsWoundUpByHoldingItsButtonWhileLookingAtIt) {
     winch.vevInPlace = true;
     const Vec3 crank = t.object("Backyard/Well/BrunnsvevInPlace").position();
     t.standAt(crank.x + 2.2f, 0, crank.z, -90);  // east of it, facing west
-    const Vec3 eye = t.object("Player/Head/Main Camera").position();
+    const Vec3 eye = t.object("Player/CameraShakeAnim/Main Camera").position();
     const Vec3 to = crank - eye;
     t.standAt(crank.x + 2.2f, 0, crank.z, -90, std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f);
     ASSERT_TRUE(t.object("HUD/ActionButtons/BrunnsVevButton").activeSelf()) << "the button shows at the crank";

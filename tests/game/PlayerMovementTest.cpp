@@ -26,7 +26,7 @@ struct Walking : House {
     }
     engine::Object& player() { return *world.find("Player"); }
     FPSControllerNEW& movement() { return component<FPSControllerNEW>("Player"); }
-    Footsteps& steps() { return component<Footsteps>("Player/Head/Main Camera"); }
+    Footsteps& steps() { return component<Footsteps>("Player/CameraShakeAnim/Main Camera"); }
     void stick(float h, float v) {
         rt.input().setAxis("Horizontal", h);
         rt.input().setAxis("Vertical", v);
@@ -93,7 +93,7 @@ TEST(PlayerMovement, SwipesTurnTheBodyAndPitchTheHeadWithinEightyDegrees) {
     w.world.run(3);
     auto& look = w.component<CameraFollowExample>("Player");
     EXPECT_FLOAT_EQ(look.rotationx, 80);
-    float pitch = w.world.findAny("Player/Head")->localEulerAngles().x;
+    float pitch = w.world.findAny("Player/CameraShakeAnim")->localEulerAngles().x;
     EXPECT_NEAR(pitch, 280, 0.01) << "the head looks up 80 degrees";
     w.rt.input().setAxis("Mouse Y", -10);
     w.world.run(3);
@@ -106,7 +106,7 @@ TEST(PlayerMovement, FootstepsFollowTheSurfaceUnderHisFeet) {
     // She walks too: only the steps heard from his own head count.
     auto lastStep = [&audio] {
         for (auto it = audio.played.rbegin(); it != audio.played.rend(); ++it)
-            if (it->source == "Player/Head/Main Camera") return it->clip;
+            if (it->source == "Player/CameraShakeAnim/Main Camera") return it->clip;
         return std::string("(none)");
     };
     w.stick(0, 1);
@@ -122,7 +122,7 @@ TEST(PlayerMovement, FootstepsFollowTheSurfaceUnderHisFeet) {
 
 TEST(PlayerMovement, TheHurtClipKeepsTheHeadBobFromStartingOrStopping) {
     Walking w;
-    auto& bob = w.component<engine::Animation>("Player/Head/Main Camera");
+    auto& bob = w.component<engine::Animation>("Player/CameraShakeAnim/Main Camera");
     bob.play("playerHurt");
     w.steps().isWalking = true;
     w.steps().walk();

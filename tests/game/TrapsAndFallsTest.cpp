@@ -35,7 +35,7 @@ struct Trapped : PlayerRig {
         frame();
         std::tie(x, y) = centreOf(kTrapButton);
     }
-    void look(float pitchDown) { object("Player/Head").setLocalEulerAngles({pitchDown, 0, 0}); }
+    void look(float pitchDown) { object("Player/CameraShakeAnim").setLocalEulerAngles({pitchDown, 0, 0}); }
     float bar() { return component<engine::FillBar>("HUD/ActionButtons/TrapBar").fillAmount; }
     bool buttonShown() { return component<engine::ScreenPicture>(kTrapButton).enabled(); }
     bool stillTrapped() { return world.count("BearTrap(Clone)") == 1; }
@@ -68,7 +68,7 @@ TEST(BearTrapRelease, HoldingTheButtonForTwoSecondsWhileLookingAtTheTrapFreesHim
     for (const char* on : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/AllBedButtons"})
         EXPECT_TRUE(t.object(on).activeSelf()) << on;
     EXPECT_FALSE(t.buttonShown());
-    EXPECT_FALSE(t.component<seeBearTrap>("Player/Head").destroyTrap);
+    EXPECT_FALSE(t.component<seeBearTrap>("Player/CameraShakeAnim").destroyTrap);
     EXPECT_EQ(t.played("trapOff"), 1);
 }
 
@@ -120,7 +120,7 @@ TEST(BearTrapRelease, LookingAtTheFloorCancelsAndAWallKeepsTheButton) {
     t.touch(TouchPhase::Stationary, t.x, t.y);
     t.frame();
     EXPECT_FALSE(t.buttonShown());
-    EXPECT_FALSE(t.component<seeBearTrap>("Player/Head").destroyTrap);
+    EXPECT_FALSE(t.component<seeBearTrap>("Player/CameraShakeAnim").destroyTrap);
     EXPECT_EQ(t.bar(), 0);
 
     t.look(90);  // back at the trap, the finger still resting: the hold starts over
@@ -135,7 +135,7 @@ TEST(BearTrapRelease, ATrappedPlayerSheHasStaysTrappedUntilTheDayEnds) {
     for (double s = 0; s < 2; s += engine::World::kHeadlessFrame) t.touch(TouchPhase::Stationary, t.x, t.y);
     EXPECT_TRUE(t.stillTrapped());
     EXPECT_EQ(t.movement().forwardSpeed, 0);
-    auto& look = t.component<seeBearTrap>("Player/Head");
+    auto& look = t.component<seeBearTrap>("Player/CameraShakeAnim");
     auto& button = t.component<removeBeartrap>(kTrapButton);
     EXPECT_TRUE(look.playerTaken);
     EXPECT_TRUE(button.playerTaken);

@@ -383,7 +383,7 @@ TEST(HouseScene, ThePlayerWalksFromTheFirstBedroomToTheBackyard) {
     w.open("House/Laundry/BackDoor");
     w.go({7.5f, kStand, 1.5f}, 0, 4.8f);
     EXPECT_GT(w.player().position().z, 18);
-    EXPECT_TRUE(w.component<Footsteps>("Player/Head/Main Camera").walkGrus) << "on the gravel";
+    EXPECT_TRUE(w.component<Footsteps>("Player/CameraShakeAnim/Main Camera").walkGrus) << "on the gravel";
 }
 
 TEST(HouseScene, EveryFlightOfStairsCanBeWalked) {
