@@ -134,7 +134,7 @@ enum Item : int {
     kItemCount
 };
 
-struct ItemSpec {
+struct ItemRow {
     const char* tag;    ///< the pick-up tag of the item and of its copies
     const char* hand;   ///< field of the hand model
     const char* templ;  ///< field of the item template
@@ -143,7 +143,7 @@ struct ItemSpec {
     Sound sound;        ///< played when it is taken
 };
 
-inline constexpr std::array<ItemSpec, kItemCount> kItems = {{
+inline constexpr std::array<ItemRow, kItemCount> kItems = {{
     {"avbitare", "avbitare", "newAvbitare", "haveAvbitare", AvbitarTongText, plockaUppObject},
     {"hammer", "hammare", "newHammare", "haveHammare", hammerText, plockaUppObject},
     {"vas", "vas", "newvas", "havevas", kNoCaption, plockaUppObject},

@@ -123,8 +123,8 @@ void pickUp::showTakeButton(int caption) {
 }
 
 void pickUp::take(items::Item i, engine::Object& hit) {
-    const items::ItemSpec& spec = items::kItems[static_cast<std::size_t>(i)];
-    showTakeButton(spec.caption);
+    const items::ItemRow& row = items::kItems[static_cast<std::size_t>(i)];
+    showTakeButton(row.caption);
     if (!PickUp) return;
     const items::Item before = heldItem();
     HeldItem& it = item(i);
@@ -136,8 +136,8 @@ void pickUp::take(items::Item i, engine::Object& hit) {
     it.held = true;
     setActive(dropObjectButton, true);
     setActive(mittenRing, false);
-    if (spec.caption != items::kNoCaption) setActive(captions[static_cast<std::size_t>(spec.caption)], false);
-    playSound(spec.sound);
+    if (row.caption != items::kNoCaption) setActive(captions[static_cast<std::size_t>(row.caption)], false);
+    playSound(row.sound);
     afterTaking(i);
     if (before != items::kItemCount && before != i) putDown(before, dropPoint);
 }

@@ -89,7 +89,7 @@ TEST(HandsInTheHouse, EveryItemOfTheHandsLiesInTheHouseWhereTheRayCanHitIt) {
     House h(SettingsStore::inMemory());
     h.load();
     std::set<std::string> tags = {"arrow", "ammo"};
-    for (const items::ItemSpec& spec : items::kItems) tags.insert(spec.tag);
+    for (const items::ItemRow& row : items::kItems) tags.insert(row.tag);
     std::set<std::string> found;
     for (const auto& o : h.world.objects()) {
         if (!tags.count(o->tag)) continue;
