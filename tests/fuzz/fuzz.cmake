@@ -1,8 +1,8 @@
 # libFuzzer targets, built by clang into a build of their own
 # (scripts/build --fuzz): the settings store's reader, the scene loader, the
 # script driver, the WAV reader of sound assets and the remote-settings
-# reader, each under AddressSanitizer and UBSan. Only the engine sources they
-# reach are compiled, to keep the build small.
+# reader, each under AddressSanitizer and UBSan. Only the engine's headless
+# sources are compiled, to keep the build small.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "VEXMOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
@@ -10,44 +10,15 @@ set(VEXMOR_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
 set(VEXMOR_FUZZ_FLAGS -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
 set(VEXMOR_FUZZ_LINK -fsanitize=fuzzer,address,undefined)
 
-find_package(SDL2 REQUIRED)  # WAV decoding of AudioSource clips
-include(engine/physics/sources.cmake)
-include(engine/nav/sources.cmake)
+# The engine's own source list, less what needs a window, a GL context or a
+# sound device, and less the settings store, which has a library of its own.
+include(engine/sources.cmake)
+set(VEXMOR_FUZZ_ENGINE_SOURCES ${VEXMOR_ENGINE_SOURCES})
+list(FILTER VEXMOR_FUZZ_ENGINE_SOURCES EXCLUDE REGEX "engine/render/gl/|SdlInput|OpenAlAudio|SettingsStore")
+list(REMOVE_DUPLICATES VEXMOR_FUZZ_ENGINE_SOURCES)
 
 add_library(vexmor_fuzzlib_settings STATIC engine/platform/SettingsStore.cpp)
-add_library(vexmor_fuzzlib_engine STATIC
-  engine/platform/AdMediation.cpp
-  engine/platform/AppControl.cpp
-  engine/platform/Browser.cpp
-  engine/platform/RemoteSettings.cpp
-  ${VEXMOR_PHYSICS_SOURCES}
-  ${VEXMOR_NAV_SOURCES}
-  engine/anim/Animation.cpp
-  engine/audio/AudioSource.cpp
-  engine/audio/NullAudio.cpp
-  engine/audio/WavClip.cpp
-  engine/core/Behaviour.cpp
-  engine/core/EngineComponents.cpp
-  engine/core/FieldAccess.cpp
-  engine/core/Math.cpp
-  engine/core/Object.cpp
-  engine/core/Random.cpp
-  engine/core/Routine.cpp
-  engine/core/Runtime.cpp
-  engine/core/SceneLoader.cpp
-  engine/core/ScriptDriver.cpp
-  engine/core/World.cpp
-  engine/input/Input.cpp
-  engine/input/TouchKit.cpp
-  engine/render/Light.cpp
-  engine/render/NullRender.cpp
-  engine/render/ParticleEmitter.cpp
-  engine/ui/DropDown.cpp
-  engine/ui/FillBar.cpp
-  engine/ui/Graphic.cpp
-  engine/ui/Gui.cpp
-  engine/ui/Text.cpp
-)
+add_library(vexmor_fuzzlib_engine STATIC ${VEXMOR_FUZZ_ENGINE_SOURCES})
 foreach(lib vexmor_fuzzlib_settings vexmor_fuzzlib_engine)
   target_compile_options(${lib} PRIVATE -Wall -Wextra ${VEXMOR_FUZZ_FLAGS})
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
