@@ -144,6 +144,7 @@ private:
     void callHook(Behaviour::Hook hook, F&& call, std::size_t count = ~std::size_t(0));
     /// Component i found a hook empty: so it is for every component of its type.
     void learnUnused(std::size_t i);
+    static std::uint8_t hooksToSkip(const Behaviour& b);
     void addBehaviour(Behaviour& b);
     void spreadUnused();
     void resumeRoutines();
@@ -166,7 +167,9 @@ private:
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
-    std::vector<std::uint8_t> m_unusedHooks;  // each one's Behaviour::m_unused, read without touching it
+    // Per component, the hooks not to call: its Behaviour::m_unused, and all
+    // of them while it is not active and enabled. Read without touching it.
+    std::vector<std::uint8_t> m_skipHooks;
     std::unordered_map<std::type_index, std::uint8_t> m_unusedByType;  // hooks known empty, per class
     bool m_unusedSpread = true;  // every component has its class's hooks
     std::vector<Behaviour*> m_pendingCreate;
@@ -192,11 +195,11 @@ template <class F>
 void World::callHook(Behaviour::Hook hook, F&& call, std::size_t count) {
     const std::size_t n = std::min(count, m_behaviours.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_unusedHooks[i] & hook) continue;
+        if (m_skipHooks[i] & hook) continue;
         Behaviour* b = m_behaviours[i];
         if (!b->runsHook(hook)) continue;
         call(*b);
-        if (b->m_unused != m_unusedHooks[i]) learnUnused(i);
+        if (b->m_unused & ~m_skipHooks[i]) learnUnused(i);
     }
 }
 
