@@ -172,13 +172,14 @@ void World::addBehaviour(Behaviour& b) {
     b.m_index = m_behaviours.size();
     m_behaviours.push_back(&b);
     m_skipHooks.push_back(hooksToSkip(b));
+    m_runnersStale = true;
     ++m_componentsAdded;
     m_pendingReady = true;
 }
 
 void World::learnUnused(std::size_t i) {
     Behaviour& b = *m_behaviours[i];
-    m_skipHooks[i] |= b.m_unused;
+    setHooksToSkip(i, m_skipHooks[i] | b.m_unused);
     std::uint8_t& known = m_unusedByType[typeid(b)];
     if ((known | b.m_unused) == known) return;
     known |= b.m_unused;
@@ -194,7 +195,7 @@ void World::spreadUnused() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour& b = *m_behaviours[i];
         if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
-        m_skipHooks[i] = hooksToSkip(b);
+        setHooksToSkip(i, hooksToSkip(b));
     }
 }
 
@@ -203,9 +204,23 @@ std::uint8_t World::hooksToSkip(const Behaviour& b) {
     return b.m_unused | (b.activeAndEnabled() ? 0 : kAllHooks);
 }
 
+void World::setHooksToSkip(std::size_t i, std::uint8_t skip) {
+    if (m_skipHooks[i] == skip) return;
+    m_skipHooks[i] = skip;
+    m_runnersStale = true;
+}
+
+void World::rebuildRunners() {
+    m_runnersStale = false;
+    for (auto& r : m_runners) r.clear();
+    for (std::size_t i = 0; i < m_skipHooks.size(); ++i)
+        for (unsigned h = 0; h < std::size(m_runners); ++h)
+            if (!(m_skipHooks[i] & (1u << h))) m_runners[h].push_back(static_cast<std::uint32_t>(i));
+}
+
 void World::refreshLive(Behaviour& c) {
     if (!c.object().m_inWorld) return;
-    if (c.m_index < m_behaviours.size() && m_behaviours[c.m_index] == &c) m_skipHooks[c.m_index] = hooksToSkip(c);
+    if (c.m_index < m_behaviours.size() && m_behaviours[c.m_index] == &c) setHooksToSkip(c.m_index, hooksToSkip(c));
     bool live = c.activeAndEnabled() && !c.object().destroyed();
     if (live == c.m_live) return;
     c.m_live = live;
@@ -426,6 +441,7 @@ void World::removeDestroyed() {
         }
     m_behaviours.resize(kept);
     m_skipHooks.resize(kept);
+    m_runnersStale = true;
     std::erase_if(m_pendingCreate, dying);
     for (auto& o : m_objects)
         if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->detachFromParent();

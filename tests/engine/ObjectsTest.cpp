@@ -204,3 +204,29 @@ TEST(Objects, EveryWayOfSwitchingAComponentOffAndOnStopsAndResumesItsUpdates) {
         EXPECT_EQ(std::count(h->calls.begin(), h->calls.end(), "update"), 60);
     }
 }
+
+TEST(Objects, AComponentSwitchedByAnEarlierOneInTheSameFrameFollowsTheSwitchAtOnce) {
+    // Components run in creation order: what an update switches further on
+    // in the list shows in that very pass.
+    struct Switcher : Behaviour {
+        Behaviour* on = nullptr;
+        Behaviour* off = nullptr;
+        const char* typeName() const override { return "Switcher"; }
+        void update() override {
+            if (on) on->setEnabled(true);
+            if (off) off->setEnabled(false);
+        }
+    };
+    Fixture f;
+    auto* switcher = f.world.createObject("S")->addComponent<Switcher>();
+    auto* woken = f.world.createObject("W")->addComponent<Hooks>();
+    auto* stopped = f.world.createObject("T")->addComponent<Hooks>();
+    f.world.frame(World::kHeadlessFrame);
+    woken->setEnabled(false);
+    f.world.frame(World::kHeadlessFrame);
+    switcher->on = woken;
+    switcher->off = stopped;
+    f.world.frame(World::kHeadlessFrame);
+    EXPECT_EQ(std::count(woken->calls.begin(), woken->calls.end(), "update"), 2);
+    EXPECT_EQ(std::count(stopped->calls.begin(), stopped->calls.end(), "update"), 2);
+}
