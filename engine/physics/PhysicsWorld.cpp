@@ -395,6 +395,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     m_colliders[e->slot] = nullptr;
     m_colliderPool.release(e);
     ++m_removedColliders;
+    ++m_removals;
 }
 
 bool PhysicsWorld::Impl::inIgnoreList(const Collider& c) const {
@@ -1061,6 +1062,8 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
     takeFreshBefore(nullptr);
 
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
+    // Stays that neither side hears are left out: most pairs are such.
+    auto heard = [&](const TouchPair& p) { return hearsStay(*p.ea, w) || hearsStay(*p.eb, w); };
     std::vector<TouchEvent>& events = m_events;
     events.clear();
     std::size_t i = 0, k = 0;
@@ -1071,7 +1074,8 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
         } else if (i == m_touching.size() || now[k] < m_touching[i]) {
             events.push_back({TouchEvent::Enter, now[k++]});
         } else {
-            events.push_back({TouchEvent::Stay, now[k++]});
+            if (heard(now[k])) events.push_back({TouchEvent::Stay, now[k]});
+            ++k;
             ++i;
         }
     }
@@ -1086,18 +1090,48 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
     for (auto& b : m_bodies) b->teleported = b->movedByCode = false;
 
     // Callbacks may switch colliders off; their remaining events are dropped.
-    auto live = [](const Collider* c, std::uint64_t serial) {
+    // Until one is removed every pair is live.
+    const std::uint64_t removals = m_removals;
+    auto live = [&](const Collider* c, std::uint64_t serial) {
+        if (m_removals == removals) return true;
         const ColliderEntry* e = PhysicsAccess::entry(*c);
         return e && e->serial == serial;
     };
+    const std::uint64_t componentsAtStart = w.componentsAdded();
+    bool everyStay = false;
     for (std::size_t n = 0; n < events.size(); ++n) {
         const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea, w) && !hearsStay(*ev.pair.eb, w)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
-        if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
-        sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
+        if (live(ev.pair.a, ev.pair.serialA) && live(ev.pair.b, ev.pair.serialB))
+            sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
+        // A callback gave an object a component, which may hear the stays left out.
+        if (!everyStay && w.componentsAdded() != componentsAtStart) {
+            everyStay = true;
+            putBackStays(n + 1);
+        }
     }
+}
+
+// Events and touching pairs are both in key order, and a touching pair
+// after the event at `from` without an event of its own is a stay that was
+// left out: merged back in its place.
+void PhysicsWorld::Impl::putBackStays(std::size_t from) {
+    std::vector<TouchEvent>& rest = m_restEvents;
+    rest.clear();
+    const TouchPair* last = from > 0 ? &m_events[from - 1].pair : nullptr;
+    std::size_t t = last ? std::upper_bound(m_touching.begin(), m_touching.end(), *last) - m_touching.begin() : 0;
+    for (std::size_t e = from; e < m_events.size() || t < m_touching.size();) {
+        if (t == m_touching.size() || (e < m_events.size() && !(m_touching[t] < m_events[e].pair))) {
+            if (t < m_touching.size() && m_touching[t].key() == m_events[e].pair.key()) ++t;
+            rest.push_back(m_events[e++]);
+        } else {
+            rest.push_back({TouchEvent::Stay, m_touching[t++]});
+        }
+    }
+    m_events.resize(from);
+    m_events.insert(m_events.end(), rest.begin(), rest.end());
 }
 
 void PhysicsWorld::Impl::step(const World& w, float dt) {

@@ -131,6 +131,32 @@ TEST(Trigger, ObjectWalkedThroughByCodeReportsEnterStaysAndExitOnBothSides) {
     EXPECT_EQ(zoneLog->with("Crate").front().step, crateLog->with("Zone").front().step);
 }
 
+TEST(Trigger, AStayListenerGivenByAnEarlierCallbackHearsThatSameStep) {
+    // Pairs nobody hears send no stays; one made to hear by a callback of
+    // the same step gets its stay in that step, in the pairs' usual order.
+    struct GivesListener : Behaviour {
+        Object* to = nullptr;
+        TriggerLog* given = nullptr;
+        const char* typeName() const override { return "GivesListener"; }
+        void onTriggerEnter(Collider&) override {
+            if (!given) given = to->addComponent<TriggerLog>();
+        }
+    };
+    Scene s;
+    Object* door = s.box("Door", {0, 0, 0}, {2, 2, 2}, true);
+    Object* visitor = s.box("Visitor", {-3, 0, 0}, {1, 1, 1});
+    visitor->addComponent<Mover>()->velocity = {2, 0, 0};
+    Object* room = s.box("Room", {10, 0, 0}, {2, 2, 2}, true);
+    s.box("Sleeper", {10, 0, 0}, {1, 1, 1});
+    auto* giver = door->addComponent<GivesListener>();
+    giver->to = room;
+    while (!giver->given && s.counter.steps < 100) s.steps(1);
+    ASSERT_NE(giver->given, nullptr) << "the visitor never reached the door";
+    EXPECT_EQ(giver->given->count("stay", "Sleeper"), 1);
+    s.steps(3);
+    EXPECT_EQ(giver->given->count("stay", "Sleeper"), 4);
+}
+
 TEST(Trigger, TwoTriggersReportToEachOther) {
     Scene s;
     Object* a = s.box("A", {0, 0, 0}, {1, 1, 1}, true);
