@@ -28,6 +28,8 @@ constexpr int kMaskFixed = kGroupDynamic | kGroupTrigger;
 constexpr float kTouchDistance = 1e-4f;
 constexpr float kFriction = 0.6f;
 constexpr float kMaxRayLength = 1e5f;
+// How far (units) a ray's narrow phase may place a hit outside the box it came from.
+constexpr float kRaySlack = 0.05f;
 
 const Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -1147,11 +1149,14 @@ void PhysicsWorld::Impl::step(const World& w, float dt) {
 namespace {
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const PhysicsWorld::Impl& impl, std::uint32_t mask, bool triggers)
-        : m_impl(impl), m_mask(mask), m_triggers(triggers) {
+    RayCallback(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                bool triggers)
+        : m_impl(impl), m_from(from), m_delta(to - from), m_mask(mask), m_triggers(triggers) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        m_slack = kRaySlack / m_delta.length();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (startsBeyondClosest(*proxy)) return false;
         const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!p) return false;
         if (p->kind == ProxyKind::Trigger && !m_triggers) return false;
@@ -1175,7 +1180,24 @@ public:
 private:
     bool accepts(const Collider* c) const { return (m_mask >> (static_cast<unsigned>(c->object().layer) & 31u)) & 1u; }
 
+    // Bullet visits every box the whole ray crosses, in tree order; one the
+    // ray only enters past the nearest hit so far cannot hold a nearer one.
+    // The test is loose (axes the ray hardly moves along are left out, and
+    // a slack covers the narrow phase's tolerance), so it only skips sure misses.
+    bool startsBeyondClosest(const btBroadphaseProxy& proxy) const {
+        btScalar enter = 0;
+        for (int a = 0; a < 3; ++a) {
+            const btScalar d = m_delta[a];
+            if (btFabs(d) < btScalar(1e-4)) continue;
+            const btScalar nearSide = d > 0 ? proxy.m_aabbMin[a] : proxy.m_aabbMax[a];
+            enter = std::max(enter, (nearSide - m_from[a]) / d);
+        }
+        return enter > m_closestHitFraction + m_slack;
+    }
+
     const PhysicsWorld::Impl& m_impl;
+    btVector3 m_from, m_delta;
+    btScalar m_slack = 0;  // kRaySlack as a fraction of the ray
     std::uint32_t m_mask;
     bool m_triggers;
 };
@@ -1189,7 +1211,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 directio
     maxDistance = std::min(maxDistance, kMaxRayLength);
     Vec3 unit = direction * (1.0f / length);
     btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
-    RayCallback cb(*this, mask, hitTriggers);
+    RayCallback cb(*this, from, to, mask, hitTriggers);
     world->rayTest(from, to, cb);
     if (!cb.collider) return std::nullopt;
     RaycastHit hit;

@@ -348,6 +348,43 @@ TEST(Raycast, MasksTriggersAndDistances) {
     EXPECT_FALSE(s.physics.raycast({0, 1, 0}, {0, 0, 0}, 20)) << "a zero direction meets nothing";
 }
 
+TEST(Raycast, FindsTheNearestOfARowWhateverOrderTheBoxesWereMadeIn) {
+    // Boxes made far-first and near-first, turned ones whose bounds reach
+    // past their faces, and two that overlap: from either end and slanted,
+    // the nearest face is the one hit.
+    Scene s;
+    const float xs[] = {9, 1, 7, 3, 5, 2, 8, 4, 6};
+    for (float x : xs) {
+        Object* o = s.box("Box" + std::to_string(static_cast<int>(x)), {x, 1, 0}, {0.5f, 0.5f, 0.5f});
+        if (static_cast<int>(x) % 3 == 0) o->setEulerAngles({0, 45, 0});
+    }
+    s.box("Overlap", {4.4f, 1, 0}, {0.5f, 0.5f, 0.5f});
+    s.steps(1);
+    const float diagonal = 0.25f * std::sqrt(2.0f);
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        const char* expect;
+        float distance;
+    };
+    const Case cases[] = {
+        {"from the near end", {0, 1, 0}, {1, 0, 0}, "Box1", 0.75f},
+        {"from the far end", {10, 1, 0}, {-1, 0, 0}, "Box9", 1 - diagonal},
+        {"onto a turned box's edge", {2.5f, 1, 0}, {1, 0, 0}, "Box3", 0.5f - diagonal},
+        {"the overlapping pair from the left", {3.5f, 1, 0}, {1, 0, 0}, "Box4", 0.25f},
+        {"the overlapping pair from the right", {5.5f, 1, 0}, {-1, 0, 0}, "Box5", 0.25f},
+        {"the overlapping pair from inside the fifth", {4.9f, 1, 0}, {-1, 0, 0}, "Overlap", 0.25f},
+        {"slanted down onto the row", {0, 3, 0}, {1, -2, 0}, "Box1", 0.875f * std::sqrt(5.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = s.physics.raycast(c.origin, c.direction, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name, c.expect);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+    }
+}
+
 TEST(Raycast, LinecastEndsAtItsEndPoint) {
     Scene s;
     s.box("Wall", {0, 1, 5}, {4, 2, 0.5f});
