@@ -157,6 +157,21 @@ public:
         if (stillKinematic(pb)) return !resting(pa, a);
         return true;
     }
+    // Bullet's own pass, in the same order, without its calls for the many
+    // pairs of two sleeping objects, which it would only turn away.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* d) override {
+        if (info.m_deterministicOverlappingPairs)
+            return btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!a->isActive() && !b->isActive()) continue;
+            getNearCallback()(pair, *this, info);
+        }
+    }
 
 private:
     static bool resting(const Proxy* p, const btCollisionObject* o) {
