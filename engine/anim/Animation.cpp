@@ -92,7 +92,7 @@ void Animation::crossFade(const std::string& clip, float fadeTime) {
     s->fadeRate = rate;
 }
 
-bool Animation::isPlaying(const std::string& clip) const {
+bool Animation::isPlaying(std::string_view clip) const {
     auto it = m_states.find(clip);
     return it != m_states.end() && it->second.playing;
 }
