@@ -92,7 +92,7 @@ void Animation::crossFade(const std::string& clip, float fadeTime) {
     s->fadeRate = rate;
 }
 
-bool Animation::isPlaying(const std::string& clip) const {
+bool Animation::isPlaying(std::string_view clip) const {
     auto it = m_states.find(clip);
     return it != m_states.end() && it->second.playing;
 }
@@ -177,6 +177,8 @@ void Animation::lateUpdate() {
     float dt = world().time().deltaTime;
     bool anyPosed = false;
     for (auto& [name, s] : m_states) {
+        // Most players hold many clips and play none: no lookup for those.
+        if (!s.playing && !s.endedThisFrame) continue;
         const ClipDef* def = world().clip(name);
         if (!def) continue;
         if (s.playing) advance(name, s, *def, dt);
@@ -196,9 +198,10 @@ void Animation::apply() {
     };
     std::vector<Sum> sums;
     for (auto& [name, s] : m_states) {
-        const ClipDef* def = world().clip(name);
         float w = s.playing || s.endedThisFrame ? s.weight : 0;
-        if (!def || w <= 0) continue;
+        if (w <= 0) continue;
+        const ClipDef* def = world().clip(name);
+        if (!def) continue;
         for (const ClipTrack& track : def->tracks) {
             Object* target = track.path.empty() ? &object() : descend(&object(), track.path);
             if (!target) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -40,7 +41,7 @@ public:
     void play(const std::string& clip);
     /// Fades this clip in and every other out over fadeTime seconds (default: defaultFadeTime).
     void crossFade(const std::string& clip, float fadeTime = -1);
-    bool isPlaying(const std::string& clip) const;
+    bool isPlaying(std::string_view clip) const;
     bool isPlaying() const;
     void stop();
     void stop(const std::string& clip);
@@ -53,7 +54,7 @@ private:
     void fireEvents(const ClipDef& def, float from, float to);
     void apply();
 
-    std::map<std::string, State> m_states;
+    std::map<std::string, State, std::less<>> m_states;  // less<>: asked by name without building a string
 };
 
 }  // namespace engine

@@ -85,6 +85,7 @@ private:
     bool m_created = false;
     bool m_live = false;  // last reported active-and-enabled state
     std::uint8_t m_unused = 0;  // Hook bits of defaults that have run
+    std::size_t m_index = ~std::size_t(0);  // place in the world's list
 };
 
 }  // namespace engine

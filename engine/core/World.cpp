@@ -21,7 +21,7 @@ World::~World() {
     for (auto& r : m_routines) r->destroyFrame();
     m_routines.clear();
     m_behaviours.clear();
-    m_unusedHooks.clear();
+    m_skipHooks.clear();
     m_pendingCreate.clear();
     // Children first would be nicer, but nothing reads the hierarchy while tearing down.
     m_objects.clear();
@@ -169,15 +169,17 @@ void World::registerComponent(Behaviour& c) {
 
 void World::addBehaviour(Behaviour& b) {
     if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
+    b.m_index = m_behaviours.size();
     m_behaviours.push_back(&b);
-    m_unusedHooks.push_back(b.m_unused);
+    m_skipHooks.push_back(hooksToSkip(b));
+    m_runnersStale = true;
     ++m_componentsAdded;
     m_pendingReady = true;
 }
 
 void World::learnUnused(std::size_t i) {
     Behaviour& b = *m_behaviours[i];
-    m_unusedHooks[i] = b.m_unused;
+    setHooksToSkip(i, m_skipHooks[i] | b.m_unused);
     std::uint8_t& known = m_unusedByType[typeid(b)];
     if ((known | b.m_unused) == known) return;
     known |= b.m_unused;
@@ -193,12 +195,32 @@ void World::spreadUnused() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour& b = *m_behaviours[i];
         if (auto it = m_unusedByType.find(typeid(b)); it != m_unusedByType.end()) b.m_unused |= it->second;
-        m_unusedHooks[i] = b.m_unused;
+        setHooksToSkip(i, hooksToSkip(b));
     }
+}
+
+std::uint8_t World::hooksToSkip(const Behaviour& b) {
+    constexpr std::uint8_t kAllHooks = 0x7f;
+    return b.m_unused | (b.activeAndEnabled() ? 0 : kAllHooks);
+}
+
+void World::setHooksToSkip(std::size_t i, std::uint8_t skip) {
+    if (m_skipHooks[i] == skip) return;
+    m_skipHooks[i] = skip;
+    m_runnersStale = true;
+}
+
+void World::rebuildRunners() {
+    m_runnersStale = false;
+    for (auto& r : m_runners) r.clear();
+    for (std::size_t i = 0; i < m_skipHooks.size(); ++i)
+        for (unsigned h = 0; h < std::size(m_runners); ++h)
+            if (!(m_skipHooks[i] & (1u << h))) m_runners[h].push_back(static_cast<std::uint32_t>(i));
 }
 
 void World::refreshLive(Behaviour& c) {
     if (!c.object().m_inWorld) return;
+    if (c.m_index < m_behaviours.size() && m_behaviours[c.m_index] == &c) setHooksToSkip(c.m_index, hooksToSkip(c));
     bool live = c.activeAndEnabled() && !c.object().destroyed();
     if (live == c.m_live) return;
     c.m_live = live;
@@ -414,10 +436,12 @@ void World::removeDestroyed() {
     for (std::size_t i = 0; i < m_behaviours.size(); ++i)
         if (!dying(m_behaviours[i])) {
             m_behaviours[kept] = m_behaviours[i];
-            m_unusedHooks[kept++] = m_unusedHooks[i];
+            m_behaviours[kept]->m_index = kept;
+            m_skipHooks[kept++] = m_skipHooks[i];
         }
     m_behaviours.resize(kept);
-    m_unusedHooks.resize(kept);
+    m_skipHooks.resize(kept);
+    m_runnersStale = true;
     std::erase_if(m_pendingCreate, dying);
     for (auto& o : m_objects)
         if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->detachFromParent();

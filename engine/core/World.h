@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -144,6 +145,9 @@ private:
     void callHook(Behaviour::Hook hook, F&& call, std::size_t count = ~std::size_t(0));
     /// Component i found a hook empty: so it is for every component of its type.
     void learnUnused(std::size_t i);
+    static std::uint8_t hooksToSkip(const Behaviour& b);
+    void setHooksToSkip(std::size_t i, std::uint8_t skip);
+    void rebuildRunners();
     void addBehaviour(Behaviour& b);
     void spreadUnused();
     void resumeRoutines();
@@ -166,7 +170,13 @@ private:
 
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
-    std::vector<std::uint8_t> m_unusedHooks;  // each one's Behaviour::m_unused, read without touching it
+    // Per component, the hooks not to call: its Behaviour::m_unused, and all
+    // of them while it is not active and enabled. Read without touching it.
+    std::vector<std::uint8_t> m_skipHooks;
+    // For each frame hook (update, fixedUpdate, lateUpdate, onGui), the
+    // components whose skip byte lets it run, in order; stale once a byte changes.
+    std::vector<std::uint32_t> m_runners[4];
+    bool m_runnersStale = true;
     std::unordered_map<std::type_index, std::uint8_t> m_unusedByType;  // hooks known empty, per class
     bool m_unusedSpread = true;  // every component has its class's hooks
     std::vector<Behaviour*> m_pendingCreate;
@@ -191,13 +201,26 @@ private:
 template <class F>
 void World::callHook(Behaviour::Hook hook, F&& call, std::size_t count) {
     const std::size_t n = std::min(count, m_behaviours.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_unusedHooks[i] & hook) continue;
+    if (m_runnersStale) rebuildRunners();
+    auto runAt = [&](std::size_t i) {
+        if (m_skipHooks[i] & hook) return;
         Behaviour* b = m_behaviours[i];
-        if (!b->runsHook(hook)) continue;
+        if (!b->runsHook(hook)) return;
         call(*b);
-        if (b->m_unused != m_unusedHooks[i]) learnUnused(i);
+        if (b->m_unused & ~m_skipHooks[i]) learnUnused(i);
+    };
+    std::size_t rest = n;
+    for (std::uint32_t i : m_runners[std::countr_zero(static_cast<unsigned>(hook))]) {
+        if (i >= n) break;
+        runAt(i);
+        if (m_runnersStale) {
+            rest = i + 1;
+            break;
+        }
     }
+    // A hook switched components on or off: only the skip bytes know, so read
+    // them for the rest of the pass.
+    for (std::size_t i = rest; i < n; ++i) runAt(i);
 }
 
 template <class T>

@@ -264,6 +264,7 @@ struct PhysicsWorld::Impl {
     void noteAwake();
     void reportTriggers(const World& world);
     void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
+    void putBackStays(std::size_t from);
     void compact();
 
     // Controller sweeps.
@@ -289,7 +290,8 @@ struct PhysicsWorld::Impl {
     Pool<ColliderEntry> m_colliderPool;
     Pool<TransformNode> m_nodePool;
     std::vector<ColliderEntry*> m_colliders;  // serial order; null when removed
-    std::size_t m_removedColliders = 0;
+    std::size_t m_removedColliders = 0;       // since the last compaction
+    std::uint64_t m_removals = 0;             // ever
     std::vector<std::unique_ptr<BodyEntry>> m_bodies;  // serial order
     std::vector<std::unique_ptr<JointEntry>> m_joints; // serial order
     std::unordered_map<const Object*, BodyEntry*> m_bodyByObject;
@@ -301,6 +303,7 @@ struct PhysicsWorld::Impl {
     std::vector<TouchPair> m_scratchPairs;
     std::vector<TouchPair> m_freshPairs;
     std::vector<TouchEvent> m_events;
+    std::vector<TouchEvent> m_restEvents;
     std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
     std::vector<btBroadphaseProxy*> m_neighbours;
     btManifoldArray m_manifolds;

@@ -28,6 +28,8 @@ constexpr int kMaskFixed = kGroupDynamic | kGroupTrigger;
 constexpr float kTouchDistance = 1e-4f;
 constexpr float kFriction = 0.6f;
 constexpr float kMaxRayLength = 1e5f;
+// How far (units) a ray's narrow phase may place a hit outside the box it came from.
+constexpr float kRaySlack = 0.05f;
 
 const Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -154,6 +156,21 @@ public:
         if (stillKinematic(pa)) return !resting(pb, b);
         if (stillKinematic(pb)) return !resting(pa, a);
         return true;
+    }
+    // Bullet's own pass, in the same order, without its calls for the many
+    // pairs of two sleeping objects, which it would only turn away.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* d) override {
+        if (info.m_deterministicOverlappingPairs)
+            return btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!a->isActive() && !b->isActive()) continue;
+            getNearCallback()(pair, *this, info);
+        }
     }
 
 private:
@@ -395,6 +412,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     m_colliders[e->slot] = nullptr;
     m_colliderPool.release(e);
     ++m_removedColliders;
+    ++m_removals;
 }
 
 bool PhysicsWorld::Impl::inIgnoreList(const Collider& c) const {
@@ -1061,6 +1079,8 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
     takeFreshBefore(nullptr);
 
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
+    // Stays that neither side hears are left out: most pairs are such.
+    auto heard = [&](const TouchPair& p) { return hearsStay(*p.ea, w) || hearsStay(*p.eb, w); };
     std::vector<TouchEvent>& events = m_events;
     events.clear();
     std::size_t i = 0, k = 0;
@@ -1071,7 +1091,8 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
         } else if (i == m_touching.size() || now[k] < m_touching[i]) {
             events.push_back({TouchEvent::Enter, now[k++]});
         } else {
-            events.push_back({TouchEvent::Stay, now[k++]});
+            if (heard(now[k])) events.push_back({TouchEvent::Stay, now[k]});
+            ++k;
             ++i;
         }
     }
@@ -1086,18 +1107,48 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
     for (auto& b : m_bodies) b->teleported = b->movedByCode = false;
 
     // Callbacks may switch colliders off; their remaining events are dropped.
-    auto live = [](const Collider* c, std::uint64_t serial) {
+    // Until one is removed every pair is live.
+    const std::uint64_t removals = m_removals;
+    auto live = [&](const Collider* c, std::uint64_t serial) {
+        if (m_removals == removals) return true;
         const ColliderEntry* e = PhysicsAccess::entry(*c);
         return e && e->serial == serial;
     };
+    const std::uint64_t componentsAtStart = w.componentsAdded();
+    bool everyStay = false;
     for (std::size_t n = 0; n < events.size(); ++n) {
         const TouchEvent ev = events[n];
         if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
         if (ev.kind == TouchEvent::Stay && !hearsStay(*ev.pair.ea, w) && !hearsStay(*ev.pair.eb, w)) continue;
         sendTrigger(ev.pair.a->object(), ev.kind, *ev.pair.b);
-        if (!live(ev.pair.a, ev.pair.serialA) || !live(ev.pair.b, ev.pair.serialB)) continue;
-        sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
+        if (live(ev.pair.a, ev.pair.serialA) && live(ev.pair.b, ev.pair.serialB))
+            sendTrigger(ev.pair.b->object(), ev.kind, *ev.pair.a);
+        // A callback gave an object a component, which may hear the stays left out.
+        if (!everyStay && w.componentsAdded() != componentsAtStart) {
+            everyStay = true;
+            putBackStays(n + 1);
+        }
     }
+}
+
+// Events and touching pairs are both in key order, and a touching pair
+// after the event at `from` without an event of its own is a stay that was
+// left out: merged back in its place.
+void PhysicsWorld::Impl::putBackStays(std::size_t from) {
+    std::vector<TouchEvent>& rest = m_restEvents;
+    rest.clear();
+    const TouchPair* last = from > 0 ? &m_events[from - 1].pair : nullptr;
+    std::size_t t = last ? std::upper_bound(m_touching.begin(), m_touching.end(), *last) - m_touching.begin() : 0;
+    for (std::size_t e = from; e < m_events.size() || t < m_touching.size();) {
+        if (t == m_touching.size() || (e < m_events.size() && !(m_touching[t] < m_events[e].pair))) {
+            if (t < m_touching.size() && m_touching[t].key() == m_events[e].pair.key()) ++t;
+            rest.push_back(m_events[e++]);
+        } else {
+            rest.push_back({TouchEvent::Stay, m_touching[t++]});
+        }
+    }
+    m_events.resize(from);
+    m_events.insert(m_events.end(), rest.begin(), rest.end());
 }
 
 void PhysicsWorld::Impl::step(const World& w, float dt) {
@@ -1113,11 +1164,14 @@ void PhysicsWorld::Impl::step(const World& w, float dt) {
 namespace {
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const PhysicsWorld::Impl& impl, std::uint32_t mask, bool triggers)
-        : m_impl(impl), m_mask(mask), m_triggers(triggers) {
+    RayCallback(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                bool triggers)
+        : m_impl(impl), m_from(from), m_delta(to - from), m_mask(mask), m_triggers(triggers) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        m_slack = kRaySlack / m_delta.length();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (startsBeyondClosest(*proxy)) return false;
         const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (!p) return false;
         if (p->kind == ProxyKind::Trigger && !m_triggers) return false;
@@ -1141,7 +1195,24 @@ public:
 private:
     bool accepts(const Collider* c) const { return (m_mask >> (static_cast<unsigned>(c->object().layer) & 31u)) & 1u; }
 
+    // Bullet visits every box the whole ray crosses, in tree order; one the
+    // ray only enters past the nearest hit so far cannot hold a nearer one.
+    // The test is loose (axes the ray hardly moves along are left out, and
+    // a slack covers the narrow phase's tolerance), so it only skips sure misses.
+    bool startsBeyondClosest(const btBroadphaseProxy& proxy) const {
+        btScalar enter = 0;
+        for (int a = 0; a < 3; ++a) {
+            const btScalar d = m_delta[a];
+            if (btFabs(d) < btScalar(1e-4)) continue;
+            const btScalar nearSide = d > 0 ? proxy.m_aabbMin[a] : proxy.m_aabbMax[a];
+            enter = std::max(enter, (nearSide - m_from[a]) / d);
+        }
+        return enter > m_closestHitFraction + m_slack;
+    }
+
     const PhysicsWorld::Impl& m_impl;
+    btVector3 m_from, m_delta;
+    btScalar m_slack = 0;  // kRaySlack as a fraction of the ray
     std::uint32_t m_mask;
     bool m_triggers;
 };
@@ -1155,7 +1226,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 directio
     maxDistance = std::min(maxDistance, kMaxRayLength);
     Vec3 unit = direction * (1.0f / length);
     btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
-    RayCallback cb(*this, mask, hitTriggers);
+    RayCallback cb(*this, from, to, mask, hitTriggers);
     world->rayTest(from, to, cb);
     if (!cb.collider) return std::nullopt;
     RaycastHit hit;

@@ -98,7 +98,8 @@ void Door::playSound(const std::string& clip) {
 }
 
 engine::Animation* Door::clips() const {
-    return object().getComponent<engine::Animation>();
+    if (!m_clips) m_clips = object().getComponent<engine::Animation>();
+    return m_clips;
 }
 
 engine::Collider* Door::solidCollider() const {

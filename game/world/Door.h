@@ -70,6 +70,7 @@ private:
     void colliderOn(bool on);
 
     Kind m_kind;
+    mutable engine::Animation* m_clips = nullptr;  // looked up once found: it lives as long as the door
 };
 
 /// Doors with an open and a close sound named doorOpen and doorClose.

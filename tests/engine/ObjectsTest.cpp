@@ -173,3 +173,60 @@ TEST(Objects, EmptyHooksAreSkippedWhileOverriddenOnesKeepRunning) {
     EXPECT_FALSE(late[2]->usesHook(Behaviour::kUpdate)) << "learnt from the other LateOnly components";
     EXPECT_TRUE(hooks[2]->usesHook(Behaviour::kUpdate));
 }
+
+TEST(Objects, EveryWayOfSwitchingAComponentOffAndOnStopsAndResumesItsUpdates) {
+    struct Way {
+        const char* name;
+        void (*off)(Hooks&, Object& shelf);
+        void (*on)(Hooks&, Object& shelf);
+    };
+    const Way ways[] = {
+        {"disabled", [](Hooks& h, Object&) { h.setEnabled(false); }, [](Hooks& h, Object&) { h.setEnabled(true); }},
+        {"own object off", [](Hooks& h, Object&) { h.object().setActive(false); },
+         [](Hooks& h, Object&) { h.object().setActive(true); }},
+        {"parent off", [](Hooks& h, Object&) { h.object().parent()->setActive(false); },
+         [](Hooks& h, Object&) { h.object().parent()->setActive(true); }},
+        {"moved under an inactive object", [](Hooks& h, Object& shelf) { h.object().setParent(&shelf); },
+         [](Hooks& h, Object&) { h.object().setParent(nullptr); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Fixture f;
+        Object* shelf = f.world.createObject("Shelf");
+        shelf->setActive(false);
+        Object* parent = f.world.createObject("P");
+        auto* h = f.world.createObject("C", parent)->addComponent<Hooks>();
+        f.world.run(0.5);
+        way.off(*h, *shelf);
+        f.world.run(0.5);
+        way.on(*h, *shelf);
+        f.world.run(0.5);
+        EXPECT_EQ(std::count(h->calls.begin(), h->calls.end(), "update"), 60);
+    }
+}
+
+TEST(Objects, AComponentSwitchedByAnEarlierOneInTheSameFrameFollowsTheSwitchAtOnce) {
+    // Components run in creation order: what an update switches further on
+    // in the list shows in that very pass.
+    struct Switcher : Behaviour {
+        Behaviour* on = nullptr;
+        Behaviour* off = nullptr;
+        const char* typeName() const override { return "Switcher"; }
+        void update() override {
+            if (on) on->setEnabled(true);
+            if (off) off->setEnabled(false);
+        }
+    };
+    Fixture f;
+    auto* switcher = f.world.createObject("S")->addComponent<Switcher>();
+    auto* woken = f.world.createObject("W")->addComponent<Hooks>();
+    auto* stopped = f.world.createObject("T")->addComponent<Hooks>();
+    f.world.frame(World::kHeadlessFrame);
+    woken->setEnabled(false);
+    f.world.frame(World::kHeadlessFrame);
+    switcher->on = woken;
+    switcher->off = stopped;
+    f.world.frame(World::kHeadlessFrame);
+    EXPECT_EQ(std::count(woken->calls.begin(), woken->calls.end(), "update"), 2);
+    EXPECT_EQ(std::count(stopped->calls.begin(), stopped->calls.end(), "update"), 2);
+}

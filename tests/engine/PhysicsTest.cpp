@@ -131,6 +131,32 @@ TEST(Trigger, ObjectWalkedThroughByCodeReportsEnterStaysAndExitOnBothSides) {
     EXPECT_EQ(zoneLog->with("Crate").front().step, crateLog->with("Zone").front().step);
 }
 
+TEST(Trigger, AStayListenerGivenByAnEarlierCallbackHearsThatSameStep) {
+    // Pairs nobody hears send no stays; one made to hear by a callback of
+    // the same step gets its stay in that step, in the pairs' usual order.
+    struct GivesListener : Behaviour {
+        Object* to = nullptr;
+        TriggerLog* given = nullptr;
+        const char* typeName() const override { return "GivesListener"; }
+        void onTriggerEnter(Collider&) override {
+            if (!given) given = to->addComponent<TriggerLog>();
+        }
+    };
+    Scene s;
+    Object* door = s.box("Door", {0, 0, 0}, {2, 2, 2}, true);
+    Object* visitor = s.box("Visitor", {-3, 0, 0}, {1, 1, 1});
+    visitor->addComponent<Mover>()->velocity = {2, 0, 0};
+    Object* room = s.box("Room", {10, 0, 0}, {2, 2, 2}, true);
+    s.box("Sleeper", {10, 0, 0}, {1, 1, 1});
+    auto* giver = door->addComponent<GivesListener>();
+    giver->to = room;
+    while (!giver->given && s.counter.steps < 100) s.steps(1);
+    ASSERT_NE(giver->given, nullptr) << "the visitor never reached the door";
+    EXPECT_EQ(giver->given->count("stay", "Sleeper"), 1);
+    s.steps(3);
+    EXPECT_EQ(giver->given->count("stay", "Sleeper"), 4);
+}
+
 TEST(Trigger, TwoTriggersReportToEachOther) {
     Scene s;
     Object* a = s.box("A", {0, 0, 0}, {1, 1, 1}, true);
@@ -320,6 +346,43 @@ TEST(Raycast, MasksTriggersAndDistances) {
     EXPECT_EQ(handleHit->rigidbody, crate);
     EXPECT_EQ(s.physics.raycast({0, 3, 0}, {0, -1, 0}, 20)->rigidbody, nullptr);
     EXPECT_FALSE(s.physics.raycast({0, 1, 0}, {0, 0, 0}, 20)) << "a zero direction meets nothing";
+}
+
+TEST(Raycast, FindsTheNearestOfARowWhateverOrderTheBoxesWereMadeIn) {
+    // Boxes made far-first and near-first, turned ones whose bounds reach
+    // past their faces, and two that overlap: from either end and slanted,
+    // the nearest face is the one hit.
+    Scene s;
+    const float xs[] = {9, 1, 7, 3, 5, 2, 8, 4, 6};
+    for (float x : xs) {
+        Object* o = s.box("Box" + std::to_string(static_cast<int>(x)), {x, 1, 0}, {0.5f, 0.5f, 0.5f});
+        if (static_cast<int>(x) % 3 == 0) o->setEulerAngles({0, 45, 0});
+    }
+    s.box("Overlap", {4.4f, 1, 0}, {0.5f, 0.5f, 0.5f});
+    s.steps(1);
+    const float diagonal = 0.25f * std::sqrt(2.0f);
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        const char* expect;
+        float distance;
+    };
+    const Case cases[] = {
+        {"from the near end", {0, 1, 0}, {1, 0, 0}, "Box1", 0.75f},
+        {"from the far end", {10, 1, 0}, {-1, 0, 0}, "Box9", 1 - diagonal},
+        {"onto a turned box's edge", {2.5f, 1, 0}, {1, 0, 0}, "Box3", 0.5f - diagonal},
+        {"the overlapping pair from the left", {3.5f, 1, 0}, {1, 0, 0}, "Box4", 0.25f},
+        {"the overlapping pair from the right", {5.5f, 1, 0}, {-1, 0, 0}, "Box5", 0.25f},
+        {"the overlapping pair from inside the fifth", {4.9f, 1, 0}, {-1, 0, 0}, "Overlap", 0.25f},
+        {"slanted down onto the row", {0, 3, 0}, {1, -2, 0}, "Box1", 0.875f * std::sqrt(5.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = s.physics.raycast(c.origin, c.direction, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name, c.expect);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+    }
 }
 
 TEST(Raycast, LinecastEndsAtItsEndPoint) {
