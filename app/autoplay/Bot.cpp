@@ -27,6 +27,7 @@ constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
 constexpr float kHerNear = 6;             // she is this close (path metres): away from her
 constexpr float kHideWithin = 14;         // she is this close and a hiding place is at hand: in
 constexpr float kHerGone = 16;            // she is this far for a while: come out
+constexpr int kHoldFinger = 1;            // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -124,8 +125,24 @@ std::vector<Object*> Bot::itemsTagged(const std::string& tag) const {
     std::vector<Object*> out;
     Object* me = player();
     for (Object* o : m_world.findAllWithTag(tag))
-        if (!under(o, me) && !blocked(o)) out.push_back(o);
+        if (!under(o, me) && !blocked(o) && !inTheWell(o)) out.push_back(o);
     return out;
+}
+
+// Down in the well's bucket: out of reach until the bucket is wound up.
+bool Bot::inTheWell(const Object* item) const {
+    auto wells = m_world.findAllWithTag("brunn");
+    return std::any_of(wells.begin(), wells.end(), [&](const Object* w) {
+        return flatDistance(w->position(), item->position()) < 2.5f && item->position().y < w->position().y - 3;
+    });
+}
+
+// Where he stands for something: the floor under it, or under a thing hung high (the well's crank).
+std::optional<Vec3> Bot::ground(Vec3 at) const {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    if (!nav) return std::nullopt;
+    if (auto floor = nav->nearestPoint(at, 2.5f)) return floor;
+    return nav->nearestPoint(at - Vec3{0, 3.5f, 0}, 2.5f);
 }
 
 Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* route) const {
@@ -135,9 +152,9 @@ Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* 
     Object* best = nullptr;
     float bestLength = 1e9f;
     for (Object* o : candidates) {
-        auto ground = nav->nearestPoint(o->position(), 2.5f);
-        if (!ground) continue;
-        std::vector<Vec3> corners = nav->path(me->position(), *ground);
+        auto floor = ground(o->position());
+        if (!floor) continue;
+        std::vector<Vec3> corners = nav->path(me->position(), *floor);
         if (corners.empty()) continue;
         float length = 0;
         for (std::size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).length();
@@ -157,15 +174,27 @@ void Bot::say(const std::string& line) {
     m_log << stamp << line << "\n";
 }
 
-void Bot::tap(const std::string& picture) {
+// A finger down on the middle of a picture.
+bool Bot::press(const std::string& picture, int finger) {
     Object* o = m_world.findAny(picture);
     auto* g = o ? o->getComponent<engine::Graphic>() : nullptr;
-    if (!g) return;
+    if (!g) return false;
     const engine::Input& in = m_world.input();
     engine::ScreenRect r = g->screenRect(in.screenWidth, in.screenHeight);
-    m_tapAt = {r.x + r.w / 2, r.y + r.h / 2, 0};
-    m_controls.feedTouch(0, engine::TouchPhase::Began, m_tapAt.x, m_tapAt.y);
-    m_tapEnd = now() + 1;
+    Vec3& at = finger == kHoldFinger ? m_holdAt : m_tapAt;
+    at = {r.x + r.w / 2, r.y + r.h / 2, 0};
+    m_controls.feedTouch(finger, engine::TouchPhase::Began, at.x, at.y);
+    return true;
+}
+
+void Bot::tap(const std::string& picture) {
+    if (press(picture, 0)) m_tapEnd = now() + 1;
+}
+
+void Bot::release() {
+    if (!m_holding) return;
+    m_controls.feedTouch(kHoldFinger, engine::TouchPhase::Ended, m_holdAt.x, m_holdAt.y);
+    m_holding = false;
 }
 
 void Bot::stand() {
@@ -204,6 +233,7 @@ void Bot::watchEvents() {
             m_lastDay = d;
             m_outcome.days = static_cast<int>(d);
             say("day " + std::to_string(m_outcome.days));
+            release();
             m_phase = Phase::Plan;
             m_hideButton.clear();
             m_lockedAt.clear();
@@ -242,7 +272,7 @@ bool Bot::plan() {
             if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
             continue;
         }
-        if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true)) return true;
+        if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true) || workMachineFor(l.itemTag)) return true;
         if (m_waitingFor.insert(l.itemTag).second)
             say(std::string("cannot reach any ") + l.itemTag + " for the " + l.lock + " yet");
     }
@@ -264,6 +294,32 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     m_side = 0;
     m_standAt.reset();
     return true;
+}
+
+bool Bot::chooseMachine(const std::string& tag, const char* button, const char* puts, bool hold) {
+    if (!chooseTarget(m_world.findAllWithTag(tag), tag, "", false)) return false;
+    m_goal.button = button;
+    m_goal.puts = puts;
+    m_goal.hold = hold;
+    m_goal.machine = true;
+    return true;
+}
+
+// The safe's key lies in the melon the guillotine cuts, the padlock's key in
+// the well's bucket: he works the machine that gives it up.
+bool Bot::workMachineFor(const std::string& itemTag) {
+    if (itemTag == "safekey") {
+        if (shows("MelonInPlace")) return chooseMachine("giljotinspak", "OpenDoorButton", nullptr, false);
+        if (holding("melon")) return chooseMachine("giljocutarea", "PickUpButton", "melon", false);
+        return chooseTarget(itemsTagged("melon"), "melon", "melon", true);
+    }
+    if (itemTag == "hanglockkey") {
+        if (!m_world.findAllWithTag("brunnsvev").empty())
+            return chooseMachine("brunnsvev", "BrunnsVevButton", nullptr, true);
+        if (holding("brunnsvev")) return chooseMachine("brunn", "PickUpButton", "brunnsvev", false);
+        return chooseTarget(itemsTagged("brunnsvevpickup"), "brunnsvevpickup", "brunnsvev", true);
+    }
+    return false;
 }
 
 void Bot::giveUp() {
@@ -353,10 +409,10 @@ std::vector<Vec3> Bot::waysThrough() const {
 // there, or by way of one of her waypoints or a doorway.
 bool Bot::planRoute(Vec3 to) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
-    auto ground = nav ? nav->nearestPoint(to, 2.5f) : std::nullopt;
-    if (!ground) return false;
+    auto floor = ground(to);
+    if (!nav || !floor) return false;
     Vec3 from = player()->position();
-    std::vector<Vec3> best = nav->path(from, *ground);
+    std::vector<Vec3> best = nav->path(from, *floor);
     if (best.empty()) return false;
     if (!avoidsLockedDoors(best)) {
         float bestLength = 1e9f;
@@ -366,7 +422,7 @@ bool Bot::planRoute(Vec3 to) {
             auto viaGround = nav->nearestPoint(viaPoint, 2.5f);
             if (!viaGround) continue;
             std::vector<Vec3> route = nav->path(from, *viaGround);
-            std::vector<Vec3> rest = nav->path(*viaGround, *ground);
+            std::vector<Vec3> rest = nav->path(*viaGround, *floor);
             if (route.empty() || rest.empty()) continue;
             route.insert(route.end(), rest.begin() + 1, rest.end());
             float length = routeLength(route);
@@ -410,8 +466,15 @@ void Bot::aim() {
                 pitchError);
     long long waited = now() - m_phaseStart;
     bool steady = std::fabs(yawError) < 1.0f && std::fabs(pitchError) < 1.0f;
-    if (steady && shows("PickUpButton") && m_tapEnd < 0) {
-        tap("PickUpButton");
+    if (steady && shows(m_goal.button) && m_tapEnd < 0 && m_goal.hold) {
+        m_holding = press(m_goal.button, kHoldFinger);
+        say("holds the " + std::string(m_goal.button) + " at the " + m_goal.tag);
+        m_phase = Phase::Wind;
+        m_phaseStart = now();
+        return;
+    }
+    if (steady && shows(m_goal.button) && m_tapEnd < 0) {
+        tap(m_goal.button);
         ++m_presses;
         m_phase = Phase::Settle;
         m_phaseStart = now();
@@ -431,12 +494,14 @@ void Bot::aim() {
 // Something stands between him and it: round to another side of it.
 bool Bot::tryAnotherSide() {
     auto* nav = m_world.system<engine::NavMeshSystem>();
-    while (nav && m_side < 6) {
-        float a = static_cast<float>(m_side++) * 1.0472f;
-        Vec3 spot = m_goal.aim + Vec3{std::sin(a) * 1.3f, 0, std::cos(a) * 1.3f};
-        auto ground = nav->nearestPoint(spot, 2.5f);
-        if (!ground || flatDistance(*ground, spot) > 0.3f || !planRoute(*ground)) continue;
-        m_standAt = *ground;
+    // Six sides close by, then six further out (round a machine's body).
+    while (nav && m_side < 12) {
+        float a = static_cast<float>(m_side % 6) * 1.0472f;
+        float r = m_side++ < 6 ? 1.3f : 2.3f;
+        Vec3 spot = m_goal.aim + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+        auto floor = ground(spot);
+        if (!floor || flatDistance(*floor, spot) > 0.3f || !planRoute(*floor)) continue;
+        m_standAt = *floor;
         m_aimTry = 0;
         m_phase = Phase::Walk;
         startWalking();
@@ -462,11 +527,24 @@ void Bot::settle() {
         }
         return;
     }
-    if (m_goal.tag == "exitdoor") {
+    if (m_goal.puts) {
+        if (!holding(m_goal.puts)) {
+            say(std::string("lays the ") + m_goal.puts + " in the " + m_goal.tag);
+            m_waitingFor.clear();
+            m_phase = Phase::Plan;
+            return;
+        }
+    } else if (m_goal.tag == "exitdoor") {
         m_phase = Phase::Plan;  // the escape, or the door says it cannot open yet
         return;
     }
-    if (!lockPresent(m_goal.tag)) {
+    if (m_goal.machine && !lockPresent(m_goal.tag)) {
+        say("works the " + m_goal.tag);
+        m_waitingFor.clear();
+        m_phase = Phase::Plan;
+        return;
+    }
+    if (!m_goal.puts && !m_goal.machine && !lockPresent(m_goal.tag)) {
         ++m_outcome.locksOpened;
         m_outcome.opened.push_back(m_goal.tag);
         say("opened the " + m_goal.tag);
@@ -481,6 +559,17 @@ void Bot::settle() {
         say("the " + m_goal.tag + " does not give");
         giveUp();
     }
+}
+
+// Winding: he keeps looking at the crank until the button goes (the bucket is up).
+void Bot::wind() {
+    stand();
+    float yawError = 0, pitchError = 0;
+    turnTowards(m_goal.aim, yawError, pitchError);
+    if (shows(m_goal.button) && now() - m_phaseStart < 20 * kSecond) return;
+    release();
+    say("lets go of the " + std::string(m_goal.button));
+    m_phase = Phase::Plan;
 }
 
 std::optional<float> Bot::herWay() const {
@@ -601,7 +690,7 @@ void Bot::step() {
         m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
         findHidingPlaces();
     }
-    if (m_phase != Phase::Settle && evade()) return;
+    if (m_phase != Phase::Settle && evade()) return release();
     switch (m_phase) {
         case Phase::Plan:
             if (!plan()) stand();
@@ -614,6 +703,9 @@ void Bot::step() {
             break;
         case Phase::Settle:
             settle();
+            break;
+        case Phase::Wind:
+            wind();
             break;
         case Phase::Flee:
             flee();

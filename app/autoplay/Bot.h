@@ -41,13 +41,17 @@ public:
     const Outcome& outcome() const { return m_outcome; }
 
 private:
-    enum class Phase { Plan, Walk, Aim, Settle, Flee, Hidden };
+    enum class Phase { Plan, Walk, Aim, Settle, Wind, Flee, Hidden };
     struct Goal {
         engine::Object* target = nullptr;
         std::string tag;        ///< what the target is tagged
         const char* hand = "";  ///< the hand model that shows the item; "" for a lock
         bool take = false;
-        engine::Vec3 aim;  ///< where the target stands when chosen
+        engine::Vec3 aim;                     ///< where the target stands when chosen
+        const char* button = "PickUpButton";  ///< what he presses while looking at it
+        const char* puts = nullptr;           ///< the hand model of what he lays in a machine
+        bool hold = false;                    ///< the button is held until it goes
+        bool machine = false;                 ///< a machine worked, not a lock opened
     };
     struct HidingPlace {
         engine::Vec3 at;     ///< the volume in which its button shows
@@ -75,6 +79,10 @@ private:
     void watchEvents();
     bool plan();
     bool chooseTarget(std::vector<engine::Object*> candidates, const std::string& tag, const char* hand, bool take);
+    bool chooseMachine(const std::string& tag, const char* button, const char* puts, bool hold);
+    bool workMachineFor(const std::string& itemTag);
+    bool inTheWell(const engine::Object* item) const;
+    std::optional<engine::Vec3> ground(engine::Vec3 at) const;
     bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
     std::vector<engine::Vec3> waysThrough() const;
     bool planRoute(engine::Vec3 to);
@@ -85,6 +93,8 @@ private:
     void aim();
     bool tryAnotherSide();
     void settle();
+    void wind();
+    void release();
     void giveUp();
     std::optional<float> herWay() const;
     void findHidingPlaces();
@@ -97,6 +107,7 @@ private:
     // Acting.
     void stand();
     bool turnTowards(engine::Vec3 point, float& yawError, float& pitchError);
+    bool press(const std::string& picture, int finger);
     void tap(const std::string& picture);
     void say(const std::string& line);
     long long now() const { return m_controls.frames(); }
@@ -125,7 +136,9 @@ private:
     int m_planks = -1;                   ///< plank locks on the door at the start
     std::set<std::string> m_waitingFor;  ///< what the plans lacked, said once until something changes
     long long m_tapEnd = -1;
+    bool m_holding = false;  ///< a finger rests on the goal's button
     engine::Vec3 m_tapAt;
+    engine::Vec3 m_holdAt;
     std::string m_hideButton;
     long long m_herAwaySince = 0;
     float m_lastDay = 0;

@@ -65,105 +65,28 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotFirstDay,
 
 namespace {
 
-struct Alone {
-    int difficulty;
-    std::vector<std::string> locks;  ///< what he can open before the safe's key
-    std::vector<const char*> flags;  ///< the exit door's flags those set
-};
-
-class BotAlone : public testing::TestWithParam<Alone> {};
-
-// Her brain asleep and her body far outside, as the escape scripts keep her out
-// of the way: he works through every lock whose item lies in the open. The
-// safe's key lies under the guillotine, a machine he does not work yet.
-TEST_P(BotAlone, WorksThroughEveryLockWhoseItemLiesInTheOpen) {
-    const Alone c = GetParam();
-    House h(engine::SettingsStore::inMemory(), 2);
-    autoplay::Game game;
-    game.difficulty = c.difficulty;
-    game.seed = 2;
-    game.longestMinutes = 4;
-    game.afterFrame = [&] {
-        engine::Object* her = h.world.find("VexmorParent");
-        if (auto* brain = her->getComponent("EnemyAIVexmor")) brain->setEnabled(false);
-        her->setPosition({-40, 0, 60});
-        return true;
-    };
-    engine::Replay replay;
-    std::ostringstream log;
-    autoplay::Outcome o = autoplay::play(h.rt, game, replay, log);
-
-    std::vector<std::string> opened = o.opened;
-    std::sort(opened.begin(), opened.end());
-    std::vector<std::string> expected = c.locks;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(opened, expected) << log.str();
-    engine::Behaviour& door = *h.world.find("GameController")->getComponent("CheckExitDoor");
-    for (const char* flag : c.flags) EXPECT_EQ(engine::readField(door, flag), "true") << flag;
-    EXPECT_EQ(o.captures, 0);
-    EXPECT_FALSE(o.escaped);
-    EXPECT_NE(log.str().find("cannot reach any safekey for the safedoor yet"), std::string::npos) << log.str();
-}
-
-const std::vector<const char*> kBaseFlags = {"lampa1ok",    "lampa2ok",     "planka1Bort",
-                                             "planka2Bort", "DpadlockBort", "hangLockBort"};
-
-std::vector<const char*> plus(std::vector<const char*> flags, std::initializer_list<const char*> more) {
-    flags.insert(flags.end(), more);
-    return flags;
-}
-
-std::string aloneName(const testing::TestParamInfo<Alone>& i) {
-    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
-    return names[i.param.difficulty];
-}
-
-// On Easy the code padlock comes 15 s after the third lock of the first two days.
-INSTANTIATE_TEST_SUITE_P(
-    EveryDifficulty, BotAlone,
-    testing::Values(Alone{0, {"bluekabel", "bluekabelcellar", "dpadlock", "hanglock", "planka"}, kBaseFlags},
-                    Alone{1, {"bluekabel", "bluekabelcellar", "planka", "hanglock", "dpadlock"}, kBaseFlags},
-                    Alone{2,
-                          {"bluekabel", "bluekabelcellar", "batteryholder", "dpadlock", "hanglock", "planka"},
-                          plus(kBaseFlags, {"batteryLockOk"})},
-                    Alone{3,
-                          {"bluekabel", "bluekabelcellar", "batteryholder", "spak", "dpadlock", "hanglock", "planka"},
-                          plus(kBaseFlags, {"batteryLockOk", "extremeLockOk"})}),
-    aloneName);
-
-}  // namespace
-
-namespace {
-
 struct Keys {
     int difficulty;
     std::uint64_t seed;
+    std::vector<std::string> locks;  ///< every lock the difficulty puts on the door, and the safe
 };
 
-class BotWithTheKeys : public testing::TestWithParam<Keys> {};
+class BotWithHerAway : public testing::TestWithParam<Keys> {};
 
-// The safe's key, which the guillotine gives, laid in the hall instead, and her
-// out of the way: from there the bot opens every lock and walks out.
-TEST_P(BotWithTheKeys, EscapesOnTheFirstDay) {
+// Her brain asleep and her body far outside: he works the guillotine for the
+// safe's key and winds the well for the padlock's, opens every lock and walks out.
+TEST_P(BotWithHerAway, WorksTheMachinesAndEscapesOnTheFirstDay) {
     const Keys c = GetParam();
     House h(engine::SettingsStore::inMemory(), c.seed);
     autoplay::Game game;
     game.difficulty = c.difficulty;
     game.seed = c.seed;
-    game.longestMinutes = 8;
-    bool laid = false;
+    game.longestMinutes = 10;
     game.afterFrame = [&] {
         engine::Object* her = h.world.find("VexmorParent");
         if (!her) return true;  // the end scene
         if (auto* brain = her->getComponent("EnemyAIVexmor")) brain->setEnabled(false);
         her->setPosition({-40, 0, 60});
-        auto* nav = h.world.system<engine::NavMeshSystem>();
-        if (!laid && nav) {
-            laid = true;
-            engine::Vec3 at{13.5f, 0, 5};
-            engine::Vec3 floor = nav->nearestPoint(at).value_or(at);
-            h.world.instantiate(engine::TemplateRef{"SafeKey"}, floor + engine::Vec3{0, 0.1f, 0}, {});
-        }
         return true;
     };
     engine::Replay replay;
@@ -173,6 +96,13 @@ TEST_P(BotWithTheKeys, EscapesOnTheFirstDay) {
     EXPECT_EQ(o.days, 1);
     EXPECT_EQ(o.captures, 0);
     EXPECT_EQ(h.world.activeScene(), "EndScene");
+    std::vector<std::string> opened = o.opened, expected = c.locks;
+    std::sort(opened.begin(), opened.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened, expected) << log.str();
+    for (const char* step : {"lays the melon in the giljocutarea", "works the giljotinspak", "took the safekey",
+                             "lays the brunnsvev in the brunn", "took the hanglockkey"})
+        EXPECT_NE(log.str().find(step), std::string::npos) << step << "\n" << log.str();
 }
 
 std::string keysName(const testing::TestParamInfo<Keys>& i) {
@@ -180,11 +110,17 @@ std::string keysName(const testing::TestParamInfo<Keys>& i) {
     return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
 }
 
-// Two seeds on each difficulty where his walk goes through; on Easy seed 4 and
-// Hard seeds 3 and 5 a door leaf still stops him short of the battery or a lock.
-INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithTheKeys,
-                         testing::Values(Keys{0, 2}, Keys{0, 3}, Keys{1, 2}, Keys{1, 3}, Keys{2, 2}, Keys{2, 4},
-                                         Keys{3, 2}, Keys{3, 3}),
+const std::vector<std::string> kNormal = {"bluekabel", "bluekabelcellar", "dpadlock", "hanglock", "planka", "safedoor"};
+const std::vector<std::string> kEasy = kNormal;  // the code padlock comes later in the day
+const std::vector<std::string> kHard = {"bluekabel", "bluekabelcellar", "batteryholder", "dpadlock",
+                                        "hanglock",  "planka",          "safedoor"};
+const std::vector<std::string> kExtreme = {"bluekabel", "bluekabelcellar", "batteryholder", "spak",
+                                           "dpadlock",  "hanglock",        "planka",        "safedoor"};
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerAway,
+                         testing::Values(Keys{0, 2, kNormal}, Keys{0, 3, kNormal}, Keys{1, 2, kEasy}, Keys{1, 3, kEasy},
+                                         Keys{2, 2, kHard}, Keys{2, 4, kHard}, Keys{3, 2, kExtreme},
+                                         Keys{3, 3, kExtreme}),
                          keysName);
 
 }  // namespace
