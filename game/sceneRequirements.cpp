@@ -21,6 +21,8 @@ SceneRequirements sceneRequirements(const std::string& scene) {
         r.uniqueNames.push_back("StairColliderC");
         r.names.push_back("Golv");
         r.tags.push_back("resetfloor");
+        // What lets the bats under the collapsing floor out, and what breaks the sauna bar.
+        for (const char* tag : {"floor", "bomdestroyer"}) r.tags.push_back(tag);
         // Where the end of a day puts the player and the enemy, and where she comes back after a knock-out.
         for (const char* marker : {"PlayerStartPos", "VexmorStartPos", "VexmorStartPos1", "VexmorStartPos2",
                                    "VexmorStartPos3", "VexmorStartPos4"})

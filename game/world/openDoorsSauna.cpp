@@ -46,10 +46,10 @@ bool openDoors::saunaRow(engine::Object& hit) {
         sound(bastuBomNer);
         hit.tag = "Untagged";
         bastuDoor->tag = "bastudoorLocked";
-        if (e && e->vexmorInBastu) {
-            carve(bastuDoorCarv, true);
-            if (noiceObjectBastu) noiceObjectBastu->setActive(true);
-        }
+        // A shut door does not stop her walking on by itself: barred, it cuts
+        // her way from outside too, or she would pass through it and the bar.
+        carve(bastuDoorCarv, true);
+        if (e && e->vexmorInBastu && noiceObjectBastu) noiceObjectBastu->setActive(true);
         if (engine::Behaviour* holder = holderOf(bastuBom)) holder->startRoutine(bastuBommenNere());
         if (e) e->bastuBomNere = true;
         showButton(false);

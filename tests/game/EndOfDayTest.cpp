@@ -310,32 +310,36 @@ TEST(EndOfDay, TheFirstCaptureZoomsInAndLaterOnesDoNot) {
 }
 
 TEST(EndOfDay, AKnockOutThatTheDayCutsShortDoesNotCarryIntoTheNextMorning) {
-    // She was shot; the fallen body lies fading; the player falls to his death.
-    Day d(1);
-    auto& restart = d.h.component<vexmorRestart>("GameController");
-    d.brain.hitByArrow = d.brain.hitByGun = d.brain.bastuKilled = d.brain.ragdollSpawn = true;
-    d.obj("VexmorParent").tag = "Untagged";
-    d.obj("VexmorParent/VexmorBody").setActive(false);
-    d.brain.vexmorRagdoll.name = "VexmorRagdoll";  // her knock-out template, as the enemy's scene links give it
-    d.h.world.instantiate(d.brain.vexmorRagdoll, {5, 0, 5}, {});
-    ASSERT_EQ(d.h.world.count("VexmorRagdoll(Clone)"), 1);
+    // She was felled; her body lies (the shot one still to give way to the
+    // fallen one); the player falls to his death.
+    for (bool shot : {false, true}) {
+        SCOPED_TRACE(shot ? "shot body" : "fallen body");
+        Day d(1);
+        auto& restart = d.h.component<vexmorRestart>("GameController");
+        d.brain.hitByArrow = d.brain.hitByGun = d.brain.bastuKilled = d.brain.ragdollSpawn = true;
+        d.obj("VexmorParent").tag = "Untagged";
+        d.obj("VexmorParent/VexmorBody").setActive(false);
+        d.h.world.instantiate(shot ? d.brain.vexmorForceRagdoll : d.brain.vexmorRagdoll, {5, 0, 5}, {});
+        ASSERT_EQ(d.h.world.count("VexmorRagdoll(Clone)") + d.h.world.count("VexmorForceRagdoll(Clone)"), 1);
 
-    engine::callMethod(d.h.component<playerCaught>("Player"), "fallingDead");
-    EXPECT_TRUE(restart.playerFallDead) << "she lies knocked out, so she is to come back at once";
-    d.run(kDayEnd);
-    EXPECT_EQ(d.days.daysCounter, 2);
-    EXPECT_FALSE(d.brain.hitByArrow || d.brain.hitByGun || d.brain.bastuKilled || d.brain.ragdollSpawn);
-    EXPECT_FALSE(restart.startTimer || restart.playerFallDead);
-    EXPECT_EQ(restart.timerCount, 90);
-    EXPECT_EQ(d.h.world.count("VexmorRagdoll(Clone)"), 0);
-    EXPECT_TRUE(d.active("VexmorParent/VexmorBody"));
-    EXPECT_EQ(d.obj("VexmorParent").tag, "vexmor");
+        engine::callMethod(d.h.component<playerCaught>("Player"), "fallingDead");
+        EXPECT_TRUE(restart.playerFallDead) << "she lies knocked out, so she is to come back at once";
+        d.run(kDayEnd);
+        EXPECT_EQ(d.days.daysCounter, 2);
+        EXPECT_FALSE(d.brain.hitByArrow || d.brain.hitByGun || d.brain.bastuKilled || d.brain.ragdollSpawn);
+        EXPECT_FALSE(restart.startTimer || restart.playerFallDead);
+        EXPECT_EQ(restart.timerCount, 90);
+        EXPECT_EQ(d.h.world.count("VexmorRagdoll(Clone)") + d.h.world.count("VexmorForceRagdoll(Clone)"), 0);
+        EXPECT_TRUE(d.active("VexmorParent/VexmorBody"));
+        EXPECT_EQ(d.obj("VexmorParent").tag, "vexmor");
 
-    // Nothing left over restarts her later in the day.
-    d.run(kNextMorning + 100);
-    EXPECT_FALSE(restart.startTimer);
-    EXPECT_EQ(restart.timerCount, 90) << "no restart countdown ran";
-    EXPECT_FALSE(d.brain.knockedOut());
+        // Nothing left over restarts her later in the day.
+        d.run(kNextMorning + 100);
+        EXPECT_EQ(d.h.world.count("VexmorRagdoll(Clone)"), 0);
+        EXPECT_FALSE(restart.startTimer);
+        EXPECT_EQ(restart.timerCount, 90) << "no restart countdown ran";
+        EXPECT_FALSE(d.brain.knockedOut());
+    }
 }
 
 TEST(KnockOut, SheIsBackAfterTheTimeOfTheDifficulty) {

@@ -124,3 +124,28 @@ TEST(HouseFalls, TheCollapsingAtticFloorDropsHimIntoTheRoomBelowAlive) {
     EXPECT_FALSE(w.e->playerFallDeath);
     EXPECT_FALSE(w.h.component<endDay>("GameController").enDayStart);
 }
+
+TEST(HouseFalls, TheCollapsingFloorLetsTheBatsOutOfTheRoomBelowOnceForTwoSeconds) {
+    HouseWalk w;
+    auto shows = [&](const char* swarm) { return w.h.world.findAny(swarm)->activeSelf(); };
+    constexpr const char* kFloorBats = "House/Bedroom2/FloorBats/BatSwarm";
+    constexpr const char* kAtticBats = "House/Attic/Bats/BatSwarm";
+    w.place({24, 9 + kStand, 8}, 0);  // south of the weak floor, facing it
+    EXPECT_FALSE(shows(kFloorBats));
+    w.h.rt.input().setAxis("Vertical", 1);
+    int frames = 0;
+    while (!shows(kFloorBats) && frames++ < 120) w.h.world.frame(engine::World::kHeadlessFrame);
+    w.h.rt.input().setAxis("Vertical", 0);
+    ASSERT_TRUE(shows(kFloorBats)) << "the falling floor let them out";
+    EXPECT_FALSE(w.h.component<engine::Rigidbody>("House/Attic/Bit1").isKinematic);
+    EXPECT_EQ(w.h.world.findAny("House/Bedroom2/FloorBats/TriggerBats"), nullptr) << "gone after use";
+    EXPECT_FALSE(shows(kAtticBats)) << "the attic's own swarm waits for him";
+
+    w.h.world.run(1.9);
+    EXPECT_TRUE(shows(kFloorBats));
+    w.h.world.run(0.2);
+    EXPECT_FALSE(shows(kFloorBats));
+    w.h.world.run(5);  // the pieces lie in the room below and he stands up among them
+    EXPECT_FALSE(shows(kFloorBats)) << "once only";
+    EXPECT_LT(w.player().position().y, 4.5f + kCentre + 0.5f);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "game/days/playerCaught.h"
 #include "game/days/startNewDay.h"
@@ -338,4 +340,65 @@ TEST(HouseDoors, TheBarredSaunaDoorBlocksHerWayOutAndRaisingTheBarFreesIt) {
     EXPECT_EQ(d.press("House/Sauna/BastuBom", 1.2), "bastubomUppe");
     EXPECT_EQ(d.tag("House/Sauna/BastuDoor"), "innerdoorClosed");
     EXPECT_TRUE(nav->pathLength(inside, corridor).has_value());
+}
+
+// Barred in without the steam, she forces the door once it gives way and
+// breaks the bar on her way out: the door is no longer sealed.
+TEST(HouseDoors, BarredInWithoutSteamSheForcesTheDoorAndBreaksTheBarOnHerWayOut) {
+    HouseDoors d;
+    const char* bar = "House/Sauna/BastuBom";
+    const Vec3 inside = d.obj("House/Sauna/BastuTrigger").position() - Vec3{0, 1.5f, 0};
+    d.e->setEnabled(false);
+    d.obj("VexmorParent").setActive(true);
+    d.obj("VexmorParent").setPosition(inside);
+    d.run(0.3);
+    ASSERT_TRUE(d.e->vexmorInBastu);
+    ASSERT_EQ(d.press(bar, 1.2), "bastubomNere");
+    ASSERT_TRUE(d.e->bastuBomNere);
+    d.obj("Player").setPosition({5.7f, kCentreAboveFloor + 0.01f, 6.9f});  // off to the first bedroom
+    d.e->setEnabled(true);
+
+    double waited = 0;
+    while (d.h.world.findAny(bar)->tag == "bastubomNere" && waited < 60) {
+        d.run(0.5);
+        waited += 0.5;
+    }
+    EXPECT_GT(waited, 20) << "the barred door holds her for its 20 s first";
+    ASSERT_LT(waited, 60) << "she never got out";
+    EXPECT_EQ(d.tag(bar), "Untagged");
+    EXPECT_FALSE(d.obj(bar).getComponent<engine::Rigidbody>()->isKinematic) << "it falls";
+    EXPECT_FALSE(d.e->bastuBomNere);
+    EXPECT_NE(d.tag("House/Sauna/BastuDoor"), "bastudoorLocked");
+    d.run(3);
+    EXPECT_FALSE(d.e->vexmorInBastu) << "out, the sauna no longer counts her";
+    d.run(8);
+    EXPECT_EQ(d.h.world.findAny(bar), nullptr) << "gone 10 s after it broke";
+}
+
+// Sent into the barred, empty sauna from the corridor, she gets no further
+// than the door: she does not pass through it, and the bar holds.
+TEST(HouseDoors, TheBarredSaunaDoorKeepsHerOutAndItsBarWhole) {
+    HouseDoors d;
+    const char* bar = "House/Sauna/BastuBom";
+    ASSERT_EQ(d.press(bar, 1.2), "bastubomNere");
+    d.obj("Player").setPosition({5.7f, kCentreAboveFloor + 0.01f, 6.9f});
+    d.e->setEnabled(false);
+    d.obj("VexmorParent").setActive(true);
+    d.obj("VexmorParent").setPosition({12.75f, -4.5f, 7.8f});
+    engine::Object& middle = *d.h.world.createObject("SaunaMiddle");  // where she is sent, on the floor
+    middle.setPosition(d.obj("House/Sauna/BastuTrigger").position() - Vec3{0, 1.5f, 0});
+    d.e->target = middle.ref();
+    d.e->setEnabled(true);
+    float nearest = 99;
+    for (int i = 0; i < 20 * 60; ++i) {
+        d.frame();
+        EXPECT_FALSE(d.e->vexmorInBastu) << "frame " << i;
+        if (d.e->vexmorInBastu) break;
+        nearest = std::min(nearest, 10.5f - d.obj("VexmorParent").position().z);
+    }
+    EXPECT_LT(nearest, 1.5f) << "she came up to the door";
+    EXPECT_GT(nearest, 0.5f) << "and stayed in the corridor";
+    EXPECT_EQ(d.tag(bar), "bastubomNere");
+    EXPECT_TRUE(d.e->bastuBomNere);
+    EXPECT_EQ(d.tag("House/Sauna/BastuDoor"), "bastudoorLocked");
 }
