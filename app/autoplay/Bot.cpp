@@ -9,6 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 
 namespace autoplay {
@@ -22,12 +25,14 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr long long kSecond = 60;  // headless frames
 constexpr float kStandOff = 1.6f;  // horizontal distance he stops from what he wants to reach
 constexpr float kCornerReached = 0.45f;
-constexpr float kLookSpeed = 150 * 1.2f;  // degrees a second of turn per unit of "Mouse X"
-constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
-constexpr float kHerNear = 6;             // she is this close (path metres): away from her
-constexpr float kHideWithin = 14;         // she is this close and a hiding place is at hand: in
-constexpr float kHerGone = 16;            // she is this far for a while: come out
-constexpr int kHoldFinger = 1;            // a held button keeps its own finger, so taps go on
+constexpr float kLookSpeed = 150 * 1.2f;     // degrees a second of turn per unit of "Mouse X"
+constexpr float kPitchSpeed = 75 * 1.2f;     // the same of "Mouse Y"
+constexpr float kHideWithin = 24;            // the farthest walk to a hiding place when she comes
+constexpr float kHideLead = 6;               // he gets there this much before her, or he runs
+constexpr float kHerGone = 20;               // she is this far and out of sight for a while: come out
+constexpr float kPassHer = 9;                // a walk that comes this close by her waits
+constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass before he goes all the same
+constexpr int kHoldFinger = 1;               // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -91,7 +96,13 @@ bool under(const Object* o, const Object* root) {
 }  // namespace
 
 Bot::Bot(engine::World& world, engine::InputRecorder& controls, std::ostream& log)
-    : m_world(world), m_controls(controls), m_log(log) {}
+    : m_world(world), m_controls(controls), m_log(log) {
+    // The farthest she sees a standing player on the difficulty he plays.
+    int difficulty = world.settings().getInt("DiffData");
+    m_sightRange = difficulty == 1 ? 14.2f : difficulty == 0 ? 26.5f : 28.3f;
+    // The faster she runs on a difficulty, the further off she is too near.
+    m_herNear = difficulty == 1 ? 12.0f : difficulty == 0 ? 16.0f : difficulty == 2 ? 20.0f : 26.0f;
+}
 
 Object* Bot::player() const {
     return m_world.find("Player");
@@ -151,11 +162,17 @@ Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* 
     if (!nav || !me) return nullptr;
     Object* best = nullptr;
     float bestLength = 1e9f;
+    // She may stand still for good: after a while he goes by her all the same.
+    bool patient = m_waitingForHer < 0 || now() - m_waitingForHer < kLongestWait;
     for (Object* o : candidates) {
         auto floor = ground(o->position());
         if (!floor) continue;
         std::vector<Vec3> corners = nav->path(me->position(), *floor);
         if (corners.empty()) continue;
+        if (patient && passesHer(corners)) {
+            m_herInTheWay = true;
+            continue;
+        }
         float length = 0;
         for (std::size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).length();
         if (length < bestLength) {
@@ -244,7 +261,11 @@ void Bot::watchEvents() {
         auto* brain = her->getComponent("EnemyAIVexmor");
         auto seen = brain ? engine::readField(*brain, "seePlayer") : std::nullopt;
         bool s = seen && *seen == "true";
-        if (s && !m_wasSeen) say("seen");
+        if (s && !m_wasSeen) {
+            auto way = herWay();
+            say("seen, " + std::to_string(static_cast<int>(way ? *way : -1)) + " from her" +
+                where(player()->position()) + "; she" + where(her->position()));
+        }
         m_wasSeen = s;
         if (s) m_lastSeen = now();
     }
@@ -262,10 +283,13 @@ bool Bot::lockOpenable(const char* lock) const {
 
 bool Bot::plan() {
     // What is in the hand goes where it fits first, so he does not swap items back and forth.
-    for (const LockStep& l : kLocks)
-        if (l.itemTag && holding(l.hand) && lockOpenable(l.lock) &&
-            chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false))
-            return true;
+    // While she stands in the way to where it fits, he waits with it rather than swap it for another.
+    m_herInTheWay = false;
+    for (const LockStep& l : kLocks) {
+        if (!l.itemTag || !holding(l.hand) || !lockOpenable(l.lock)) continue;
+        if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
+        if (m_herInTheWay) return waitForHer();
+    }
     for (const LockStep& l : kLocks) {
         if (!lockOpenable(l.lock)) continue;
         if (!l.itemTag) {
@@ -276,6 +300,14 @@ bool Bot::plan() {
         if (m_waitingFor.insert(l.itemTag).second)
             say(std::string("cannot reach any ") + l.itemTag + " for the " + l.lock + " yet");
     }
+    return m_herInTheWay ? waitForHer() : false;
+}
+
+bool Bot::waitForHer() {
+    if (m_waitingForHer < 0) {
+        m_waitingForHer = now();
+        say("waits for her to pass");
+    }
     return false;
 }
 
@@ -285,6 +317,7 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     Object* o = nearest(candidates, &route);
     if (!o) return false;
     m_goal = {o, tag, hand, take, o->position()};
+    m_waitingForHer = -1;
     say("heads for the " + tag);
     if (!planRoute(m_goal.aim)) m_route = std::move(route), m_corner = 1;
     m_phase = Phase::Walk;
@@ -386,6 +419,15 @@ bool Bot::followRoute(float standOff) {
     return false;
 }
 
+// A walk that takes him close by her (while she walks her rounds, slowly) waits.
+bool Bot::passesHer(const std::vector<Vec3>& route) const {
+    Object* her = m_world.find("VexmorParent");
+    if (!her) return false;
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (distanceToSegment(her->position(), route[i - 1], route[i]) < kPassHer) return true;
+    return false;
+}
+
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     for (const Blocked& locked : m_lockedAt)
         for (std::size_t i = 1; i < route.size(); ++i)
@@ -434,8 +476,75 @@ bool Bot::planRoute(Vec3 to) {
         if (best.empty()) best = std::move(direct);
     }
     m_route = std::move(best);
+    stepAround();
     m_corner = 1;
     return true;
+}
+
+std::vector<Bot::Spot> Bot::creakingFloors() const {
+    std::vector<Spot> spots;
+    for (const char* group : {"House/KnarrandeGolv", "House/KnarrandeGolvExtreme"}) {
+        Object* zones = m_world.findAny(group);
+        if (!zones || !zones->active()) continue;
+        for (Object* zone : zones->children())
+            if (auto* box = zone->getComponent<engine::BoxCollider>())
+                spots.push_back({zone->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+    }
+    return spots;
+}
+
+// Bear traps and the floors that creak for her: small, so he steps round them
+// beside the straight way, on whichever side the floor is.
+std::vector<Bot::Spot> Bot::spotsToStepRound() const {
+    std::vector<Spot> spots;
+    for (Object* trap : m_world.findAllWithTag("beartrap")) spots.push_back({trap->position(), 1.2f});
+    // Loose furniture: walked into, it tips over or knocks down what stands on it, and she hears it.
+    Object* me = player();
+    for (auto& o : m_world.objects()) {
+        auto* body = o->active() ? o->getComponent<engine::Rigidbody>() : nullptr;
+        auto* box = body && !body->isKinematic ? o->getComponent<engine::BoxCollider>() : nullptr;
+        if (box && !under(o.get(), me) && std::fabs(o->position().y - me->position().y) < 3)
+            spots.push_back({o->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+    }
+    std::vector<Spot> creaking = creakingFloors();
+    spots.insert(spots.end(), creaking.begin(), creaking.end());
+    return spots;
+}
+
+// A corner beside the spot, on the floor, from which both legs of the walk keep clear of it.
+std::optional<Vec3> Bot::besideSpot(const Spot& spot, Vec3 a, Vec3 b) const {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    Vec3 along{b.x - a.x, 0, b.z - a.z};
+    float len = std::max(0.01f, std::hypot(along.x, along.z));
+    Vec3 side{-along.z / len, 0, along.x / len};
+    for (float sign : {1.0f, -1.0f}) {
+        Vec3 by = spot.at + side * (sign * (spot.radius + 0.3f));
+        by.y = a.y;
+        auto floor = nav->nearestPoint(by, 1.0f);
+        if (!floor || flatDistance(*floor, by) > 0.2f) continue;
+        if (distanceToSegment(spot.at, a, *floor) < spot.radius || distanceToSegment(spot.at, *floor, b) < spot.radius)
+            continue;
+        if (nav->isOnMesh((a + *floor) * 0.5f, 0.3f) && nav->isOnMesh((*floor + b) * 0.5f, 0.3f)) return floor;
+    }
+    return std::nullopt;
+}
+
+// Each spot the walk brushes is stepped round once, by one corner beside it.
+void Bot::stepAround() {
+    if (!m_world.system<engine::NavMeshSystem>()) return;
+    const std::vector<Spot> spots = spotsToStepRound();
+    std::vector<bool> passed(spots.size(), false);
+    for (std::size_t i = 1; i < m_route.size(); ++i) {
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            const Spot& spot = spots[k];
+            Vec3 a = m_route[i - 1], b = m_route[i];
+            if (passed[k] || distanceToSegment(spot.at, a, b) >= spot.radius) continue;
+            passed[k] = true;
+            // He goes there, or to something beside it.
+            if (flatDistance(spot.at, m_route.back()) < spot.radius + 1.5f) continue;
+            if (auto by = besideSpot(spot, a, b)) m_route.insert(m_route.begin() + static_cast<std::ptrdiff_t>(i), *by);
+        }
+    }
 }
 
 void Bot::startWalking() {
@@ -572,6 +681,27 @@ void Bot::wind() {
     m_phase = Phase::Plan;
 }
 
+Object* Bot::trapHoldingMe() const {
+    Object* me = m_world.findAny("Player");
+    if (!me) return nullptr;
+    for (Object* trap : m_world.findAllWithTag("BearTrapActivated"))
+        if (flatDistance(trap->position(), me->position()) < 2) return trap;
+    return nullptr;
+}
+
+// Caught in a trap: he looks down at it and holds the release button until it opens.
+void Bot::freeFromTrap(Object& trap) {
+    stand();
+    float yawError = 0, pitchError = 0;
+    turnTowards(trap.position(), yawError, pitchError);
+    Object* button = m_world.findAny("HUD/ActionButtons/TrapButton");
+    auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
+    if (!m_holding && button && button->active() && picture && picture->enabled()) {
+        m_holding = press("HUD/ActionButtons/TrapButton", kHoldFinger);
+        say("caught in a trap: holds the TrapButton");
+    }
+}
+
 std::optional<float> Bot::herWay() const {
     Object* her = m_world.find("VexmorParent");
     Object* me = m_world.findAny("Player");
@@ -580,11 +710,17 @@ std::optional<float> Bot::herWay() const {
     return nav->pathLength(her->position(), me->position());
 }
 
+// A place on a creaking floor is left out: coming out of it, he would call her
+// back each time.
 void Bot::findHidingPlaces() {
+    std::vector<Spot> creaking = creakingFloors();
     for (auto& o : m_world.objects()) {
         auto* volume = o->active() ? o->getComponent("bedTrigger") : nullptr;
         auto button = volume ? engine::readField(*volume, "button") : std::nullopt;
-        if (button && !button->empty()) m_hidingPlaces.push_back({o->position(), *button});
+        bool creaks = std::any_of(creaking.begin(), creaking.end(), [&](const Spot& c) {
+            return flatDistance(c.at, o->position()) < c.radius + 1 && std::fabs(c.at.y - o->position().y) < 2.5f;
+        });
+        if (button && !button->empty() && !creaks) m_hidingPlaces.push_back({o->position(), *button});
     }
 }
 
@@ -607,55 +743,94 @@ bool Bot::seenLately() const {
     return m_lastSeen >= 0 && now() - m_lastSeen < 6 * kSecond;
 }
 
-// She is near and has not seen him: under a bed, into a coffin or the car if
-// one is at hand. She is after him: away, to wherever he gets before her.
-bool Bot::evade() {
+// Nothing stands between her eyes and him, and he is not far past the range
+// she sees at on this difficulty: were she to turn, she would see him.
+bool Bot::inHerSight() const {
+    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
+    Object* me = player();
+    auto* physics = engine::PhysicsWorld::of(m_world);
+    if (!eyes || !me || !physics || !eyes->active()) return false;
+    Vec3 from = eyes->position(), to = me->position();
+    if ((to - from).length() > m_sightRange + 4) return false;
+    auto hit = physics->linecast(from, to);
+    return !hit || hit->object == me;
+}
+
+// She comes near, or could see him: time to be somewhere else.
+bool Bot::inDanger() const {
     auto way = herWay();
-    bool near = way && *way < kHerNear;
-    if (way && *way < kHideWithin && !seenLately() && hide()) return true;
-    if (!(near || seenLately()) || m_phase == Phase::Flee) return false;
+    return (way && *way < m_herNear) || inHerSight();
+}
+
+// Walks to the place (a hiding place, or one of her waypoints when he must run)
+// he reaches best before her.
+bool Bot::getAway(bool toHide) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
     Object* her = m_world.find("VexmorParent");
     if (!nav || !her) return false;
-    std::vector<Vec3> refuges;
-    for (const HidingPlace& place : m_hidingPlaces) refuges.push_back(place.at);
-    for (int i = 1; i <= 16; ++i)
-        if (Object* w = m_world.findAny("Nav" + std::to_string(i))) refuges.push_back(w->position());
+    std::vector<Vec3> places;
+    for (const HidingPlace& place : m_hidingPlaces) places.push_back(place.at);
+    if (!toHide)
+        for (int i = 1; i <= 16; ++i)
+            if (Object* w = m_world.findAny("Nav" + std::to_string(i))) places.push_back(w->position());
     const Vec3* best = nullptr;
-    float bestLead = -1e9f;
-    for (const Vec3& at : refuges) {
+    float bestScore = -1e9f;
+    for (const Vec3& at : places) {
         auto mine = nav->pathLength(player()->position(), at);
         auto hers = nav->pathLength(her->position(), at);
-        if (!mine || *mine < 4) continue;
+        if (!mine || (!toHide && *mine < 4)) continue;
         float lead = (hers ? *hers : 100) - *mine;
-        if (lead > bestLead) bestLead = lead, best = &at;
+        // A hiding place is for when he gets there well before her, the nearer the better.
+        if (toHide && (lead < kHideLead || *mine > kHideWithin)) continue;
+        float score = toHide ? -*mine : lead;
+        if (score > bestScore) bestScore = score, best = &at;
     }
     if (!best || !planRoute(*best)) return false;
-    m_goal = {nullptr, "refuge", "", false, *best};
+    m_goal = {nullptr, toHide ? "hiding place" : "refuge", "", false, *best};
     m_phase = Phase::Flee;
     startWalking();
-    if (!m_fleeing) say("runs from her");
+    if (!m_fleeing) say(toHide ? "goes to hide" : "runs from her");
     m_fleeing = true;
     return true;
 }
 
-void Bot::flee() {
-    auto way = herWay();
-    if (way && *way < kHerGone && !seenLately() && hide()) return;
-    bool arrived = followRoute(0.5f);
-    bool safe = !seenLately() && (!way || *way > kHerGone);
-    // Where to run is chosen afresh every second, as she moves.
-    if (arrived || safe || now() - m_phaseStart > kSecond) {
-        stand();
-        m_phase = Phase::Plan;
-        if (safe) m_fleeing = false;
+// She is near or in view and has not seen him: under a bed, into a coffin or
+// the car, at hand or the nearest he gets to well before her. She is after
+// him, or no such place: away, to wherever he gets before her.
+bool Bot::evade() {
+    if (m_phase == Phase::Flee) return false;
+    bool chased = seenLately();
+    if (!chased && !inDanger()) {
+        m_fleeing = false;
+        return false;
     }
+    m_lastDanger = now();
+    if (!chased && (hide() || getAway(true))) return true;
+    return getAway(false);
 }
 
+// Where to go is chosen afresh every second, as she moves; he goes back to his
+// plans once she has been out of his way for a few seconds.
+void Bot::flee() {
+    if (inDanger()) m_lastDanger = now();
+    if (!seenLately() && hide()) return;
+    bool arrived = followRoute(0.5f);
+    if (!arrived && now() - m_phaseStart < kSecond) return;
+    stand();
+    bool chased = seenLately();
+    if (!chased && now() - m_lastDanger > 3 * kSecond) {
+        m_phase = Phase::Plan;
+        m_fleeing = false;
+        return;
+    }
+    if (!(!chased && getAway(true)) && !getAway(false)) m_phase = Phase::Plan;
+}
+
+// Out once she has been far and out of sight for a while.
 void Bot::stayHidden() {
     stand();
     auto way = herWay();
-    if (way && *way < kHerGone) m_herAwaySince = now();
+    if ((way && *way < kHerGone) || inDanger()) m_herAwaySince = now();
     if (now() - m_herAwaySince > 4 * kSecond && shows(m_hideButton)) {
         tap(m_hideButton);
         say("comes out");
@@ -680,6 +855,8 @@ void Bot::step() {
     if (finished() || scene != "Scene") return;
     watchEvents();
     if (m_phase == Phase::Hidden) return stayHidden();
+    if (Object* trap = trapHoldingMe()) return freeFromTrap(*trap);
+    if (m_holding && m_phase != Phase::Wind) release();  // out of the trap
     bool control = shows("HUD/JoystickParent");
     if (!control || m_tapEnd >= 0) {
         if (!control) stand();

@@ -84,6 +84,18 @@ private:
     bool inTheWell(const engine::Object* item) const;
     std::optional<engine::Vec3> ground(engine::Vec3 at) const;
     bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
+    bool passesHer(const std::vector<engine::Vec3>& route) const;
+    bool waitForHer();
+    struct Spot {
+        engine::Vec3 at;
+        float radius;
+    };
+    std::vector<Spot> spotsToStepRound() const;
+    std::vector<Spot> creakingFloors() const;
+    std::optional<engine::Vec3> besideSpot(const Spot& spot, engine::Vec3 a, engine::Vec3 b) const;
+    void stepAround();
+    engine::Object* trapHoldingMe() const;
+    void freeFromTrap(engine::Object& trap);
     std::vector<engine::Vec3> waysThrough() const;
     bool planRoute(engine::Vec3 to);
     void startWalking();
@@ -100,6 +112,9 @@ private:
     void findHidingPlaces();
     bool hide();
     bool seenLately() const;
+    bool inHerSight() const;
+    bool inDanger() const;
+    bool getAway(bool toHide);
     bool evade();
     void flee();
     void stayHidden();
@@ -146,6 +161,11 @@ private:
     long long m_lastSeen = -1;
     bool m_fleeing = false;
     bool m_hadControl = false;
+    float m_sightRange = 28.3f;
+    float m_herNear = 16;  ///< she is this close (path units): out of her way
+    long long m_lastDanger = -1;
+    long long m_waitingForHer = -1;      ///< since when a walk waits for her to pass
+    mutable bool m_herInTheWay = false;  ///< the last choice of a target left one out for her
 };
 
 }  // namespace autoplay

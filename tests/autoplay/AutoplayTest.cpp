@@ -1,4 +1,4 @@
-// The bot in the real house: how far it gets on its first day, on every difficulty.
+// The bot in the real house: its first morning, the machines with her away, and whole games with her hunting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,15 +6,20 @@
 #include <vector>
 
 #include "app/autoplay/Autoplay.h"
-#include "engine/nav/NavMeshSystem.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
+// "NormalSeed2" and the like, for any case with a difficulty and a seed.
+template <class Case>
+std::string gameName(const testing::TestParamInfo<Case>& i) {
+    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
+    return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
+}
+
 struct FirstDay {
     int difficulty;
     std::uint64_t seed;
-    bool opensTheFirstLock;  ///< she is out of his way on the first day with this seed
 };
 
 bool onTheFirstDay(const std::string& log, const std::string& event) {
@@ -26,7 +31,7 @@ bool onTheFirstDay(const std::string& log, const std::string& event) {
 
 class BotFirstDay : public testing::TestWithParam<FirstDay> {};
 
-TEST_P(BotFirstDay, TakesTheCuttersAndCutsTheFirstCable) {
+TEST_P(BotFirstDay, TakesTheCuttersOnTheFirstMorning) {
     const FirstDay c = GetParam();
     House h(engine::SettingsStore::inMemory(), c.seed);
     autoplay::Game game;
@@ -40,30 +45,13 @@ TEST_P(BotFirstDay, TakesTheCuttersAndCutsTheFirstCable) {
 
     EXPECT_GE(o.itemsTaken, 1) << log.str();
     EXPECT_TRUE(onTheFirstDay(log.str(), "took the avbitare")) << log.str();
-    if (c.opensTheFirstLock) {
-        EXPECT_TRUE(onTheFirstDay(log.str(), "opened the bluekabel")) << log.str();
-        ASSERT_EQ(o.opened, std::vector<std::string>{"bluekabel"}) << log.str();
-        EXPECT_EQ(h.world.count("BlueKabel"), 0);
-        EXPECT_EQ(engine::readField(*h.world.find("GameController")->getComponent("CheckExitDoor"), "lampa1ok"),
-                  "true");
-    }
     EXPECT_NE(log.str().find("summary: "), std::string::npos);
 }
 
-std::string caseName(const testing::TestParamInfo<FirstDay>& i) {
-    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
-    return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotFirstDay,
-                         testing::Values(FirstDay{0, 1, false}, FirstDay{0, 2, true}, FirstDay{1, 1, false},
-                                         FirstDay{1, 2, true}, FirstDay{2, 1, false}, FirstDay{2, 2, true},
-                                         FirstDay{3, 1, false}, FirstDay{3, 2, true}),
-                         caseName);
-
-}  // namespace
-
-namespace {
+                         testing::Values(FirstDay{0, 1}, FirstDay{0, 2}, FirstDay{1, 1}, FirstDay{1, 2}, FirstDay{2, 1},
+                                         FirstDay{2, 2}, FirstDay{3, 1}, FirstDay{3, 2}),
+                         gameName<FirstDay>);
 
 struct Keys {
     int difficulty;
@@ -105,11 +93,6 @@ TEST_P(BotWithHerAway, WorksTheMachinesAndEscapesOnTheFirstDay) {
         EXPECT_NE(log.str().find(step), std::string::npos) << step << "\n" << log.str();
 }
 
-std::string keysName(const testing::TestParamInfo<Keys>& i) {
-    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
-    return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
-}
-
 const std::vector<std::string> kNormal = {"bluekabel", "bluekabelcellar", "dpadlock", "hanglock", "planka", "safedoor"};
 const std::vector<std::string> kEasy = kNormal;  // the code padlock comes later in the day
 const std::vector<std::string> kHard = {"bluekabel", "bluekabelcellar", "batteryholder", "dpadlock",
@@ -121,6 +104,42 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerAway,
                          testing::Values(Keys{0, 2, kNormal}, Keys{0, 3, kNormal}, Keys{1, 2, kEasy}, Keys{1, 3, kEasy},
                                          Keys{2, 2, kHard}, Keys{2, 4, kHard}, Keys{3, 2, kExtreme},
                                          Keys{3, 3, kExtreme}),
-                         keysName);
+                         gameName<Keys>);
+
+struct Escape {
+    int difficulty;
+    std::uint64_t seed;
+    std::vector<std::string> locks;
+};
+
+class BotWithHerHunting : public testing::TestWithParam<Escape> {};
+
+// The real game, her brain on: he keeps out of her sight, hides when she
+// comes, spreads the locks over the days (they stay open) and walks out
+// before the last day is over.
+TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
+    const Escape c = GetParam();
+    House h(engine::SettingsStore::inMemory(), c.seed);
+    autoplay::Game game;
+    game.difficulty = c.difficulty;
+    game.seed = c.seed;
+    game.longestMinutes = 40;
+    engine::Replay replay;
+    std::ostringstream log;
+    autoplay::Outcome o = autoplay::play(h.rt, game, replay, log);
+    EXPECT_TRUE(o.escaped) << log.str();
+    EXPECT_EQ(h.world.activeScene(), "EndScene");
+    EXPECT_LE(o.days, 5);  // the fifth day is the last without the picture pieces
+    EXPECT_EQ(o.captures, o.days - 1);
+    std::vector<std::string> opened = o.opened, expected = c.locks;
+    std::sort(opened.begin(), opened.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened, expected) << log.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
+                         testing::Values(Escape{0, 5, kNormal}, Escape{0, 10, kNormal}, Escape{1, 2, kEasy},
+                                         Escape{1, 3, kEasy}),
+                         gameName<Escape>);
 
 }  // namespace
