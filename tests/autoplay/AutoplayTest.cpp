@@ -139,7 +139,7 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
                          testing::Values(Escape{0, 5, kNormal}, Escape{0, 10, kNormal}, Escape{1, 2, kEasy},
-                                         Escape{1, 3, kEasy}),
+                                         Escape{1, 3, kEasy}, Escape{2, 20, kHard}, Escape{2, 48, kHard}),
                          gameName<Escape>);
 
 }  // namespace
