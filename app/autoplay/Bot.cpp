@@ -32,7 +32,9 @@ constexpr float kHideLead = 6;               // he gets there this much before h
 constexpr float kHerGone = 20;               // she is this far and out of sight for a while: come out
 constexpr float kPassHer = 9;                // a walk that comes this close by her waits
 constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass before he goes all the same
-constexpr int kHoldFinger = 1;               // a held button keeps its own finger, so taps go on
+constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts down what he holds
+constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
+constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -53,8 +55,15 @@ constexpr std::array<LockStep, 9> kLocks = {{
     {"exitdoor", "exitkey", "exitKey"},
 }};
 // Small changes of where he aims, tried in turn when the take button does not show.
-constexpr std::array<Vec3, 6> kAimOffsets = {
-    {{0, 0.02f, 0}, {0, 0.12f, 0}, {0, -0.1f, 0}, {0.12f, 0, 0}, {-0.12f, 0, 0}, {0, 0, 0.12f}}};
+// The last ones reach up a door, past a plank still hanging across it.
+constexpr std::array<Vec3, 8> kAimOffsets = {{{0, 0.02f, 0},
+                                              {0, 0.12f, 0},
+                                              {0, -0.1f, 0},
+                                              {0.12f, 0, 0},
+                                              {-0.12f, 0, 0},
+                                              {0, 0, 0.12f},
+                                              {0, 1.6f, 0},
+                                              {0, 2.2f, 0}}};
 
 std::string where(Vec3 p) {
     char buf[64];
@@ -108,6 +117,15 @@ Object* Bot::player() const {
     return m_world.find("Player");
 }
 
+// Where he stands on the floor the paths know; up on a piece of furniture,
+// the nearest floor beside it.
+Vec3 Bot::standing() const {
+    Vec3 at = player()->position();
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    auto floor = nav ? nav->nearestPoint(at, 3.0f) : std::nullopt;
+    return floor ? *floor : at;
+}
+
 Vec3 Bot::eye() const {
     Object* ray = m_world.findAny("Player/CameraShakeAnim/Main Camera/SeeRay");
     return ray ? ray->position() : Vec3{};
@@ -143,9 +161,15 @@ std::vector<Object*> Bot::itemsTagged(const std::string& tag) const {
 // Down in the well's bucket: out of reach until the bucket is wound up.
 bool Bot::inTheWell(const Object* item) const {
     auto wells = m_world.findAllWithTag("brunn");
-    return std::any_of(wells.begin(), wells.end(), [&](const Object* w) {
-        return flatDistance(w->position(), item->position()) < 2.5f && item->position().y < w->position().y - 3;
-    });
+    return atTheWell(item->position()) && std::any_of(wells.begin(), wells.end(), [&](const Object* w) {
+               return item->position().y < w->position().y - 3;
+           });
+}
+
+bool Bot::atTheWell(Vec3 at) const {
+    auto wells = m_world.findAllWithTag("brunn");
+    return std::any_of(wells.begin(), wells.end(),
+                       [&](const Object* w) { return flatDistance(w->position(), at) < 2.5f; });
 }
 
 // Where he stands for something: the floor under it, or under a thing hung high (the well's crank).
@@ -167,7 +191,7 @@ Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* 
     for (Object* o : candidates) {
         auto floor = ground(o->position());
         if (!floor) continue;
-        std::vector<Vec3> corners = nav->path(me->position(), *floor);
+        std::vector<Vec3> corners = nav->path(standing(), *floor);
         if (corners.empty()) continue;
         if (patient && passesHer(corners)) {
             m_herInTheWay = true;
@@ -453,7 +477,7 @@ bool Bot::planRoute(Vec3 to) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
     auto floor = ground(to);
     if (!nav || !floor) return false;
-    Vec3 from = player()->position();
+    Vec3 from = standing();
     std::vector<Vec3> best = nav->path(from, *floor);
     if (best.empty()) return false;
     if (!avoidsLockedDoors(best)) {
@@ -554,6 +578,16 @@ void Bot::startWalking() {
 }
 
 void Bot::walk() {
+    // Taking what the bucket brings up puts down what he holds, over the shaft:
+    // he lays it on the floor a few steps before the well instead.
+    if (m_goal.take && atTheWell(m_goal.aim) && shows(kDropButton) && now() - m_putDownAt > kSecond &&
+        flatDistance(player()->position(), m_goal.aim) < kPutDownBeforeWell) {
+        stand();
+        tap(kDropButton);
+        m_putDownAt = now();
+        say("puts down what he holds before the well");
+        return;
+    }
     bool there = m_standAt ? (followRoute(0),
                               flatDistance(player()->position(), *m_standAt) < 0.5f || m_corner >= m_route.size())
                            : followRoute(kStandOff);

@@ -66,6 +66,7 @@ private:
 
     // Seeing the house.
     engine::Object* player() const;
+    engine::Vec3 standing() const;
     engine::Vec3 eye() const;
     bool shows(const std::string& path) const;
     bool holding(const char* hand) const;
@@ -82,6 +83,7 @@ private:
     bool chooseMachine(const std::string& tag, const char* button, const char* puts, bool hold);
     bool workMachineFor(const std::string& itemTag);
     bool inTheWell(const engine::Object* item) const;
+    bool atTheWell(engine::Vec3 at) const;
     std::optional<engine::Vec3> ground(engine::Vec3 at) const;
     bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
     bool passesHer(const std::vector<engine::Vec3>& route) const;
@@ -164,6 +166,7 @@ private:
     float m_sightRange = 28.3f;
     float m_herNear = 16;  ///< she is this close (path units): out of her way
     long long m_lastDanger = -1;
+    long long m_putDownAt = -1000;       ///< frame he last put down what he held
     long long m_waitingForHer = -1;      ///< since when a walk waits for her to pass
     mutable bool m_herInTheWay = false;  ///< the last choice of a target left one out for her
 };

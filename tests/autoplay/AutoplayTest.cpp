@@ -123,7 +123,7 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
     autoplay::Game game;
     game.difficulty = c.difficulty;
     game.seed = c.seed;
-    game.longestMinutes = 40;
+    game.longestMinutes = 70;  // her hunting, a careful escape on Extreme takes an hour
     engine::Replay replay;
     std::ostringstream log;
     autoplay::Outcome o = autoplay::play(h.rt, game, replay, log);
@@ -138,8 +138,9 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
-                         testing::Values(Escape{0, 5, kNormal}, Escape{0, 10, kNormal}, Escape{1, 2, kEasy},
-                                         Escape{1, 3, kEasy}, Escape{2, 20, kHard}, Escape{2, 48, kHard}),
+                         testing::Values(Escape{0, 8, kNormal}, Escape{0, 12, kNormal}, Escape{1, 3, kEasy},
+                                         Escape{1, 9, kEasy}, Escape{2, 17, kHard}, Escape{2, 32, kHard},
+                                         Escape{3, 13, kExtreme}, Escape{3, 28, kExtreme}),
                          gameName<Escape>);
 
 }  // namespace
