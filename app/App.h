@@ -23,7 +23,7 @@ struct AppOptions {
     // The autoplay bot and replays.
     bool autoplay = false;   ///< a bot plays one game and exits: 0 escaped, 1 not
     int difficulty = 0;      ///< of the bot's game
-    double botMinutes = 40;  ///< game time the bot gets
+    double botMinutes = 70;  ///< game time the bot gets
     bool watch = false;      ///< the bot plays in a window at the clock's pace
     std::string record;      ///< write the bot's inputs here
     std::string replay;      ///< play a recorded game again and check its hash

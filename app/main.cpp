@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     cli.add_option("--difficulty", o.difficulty, "The bot's difficulty: 0 Normal, 1 Easy, 2 Hard, 3 Extreme")
         ->check(CLI::Range(0, 3))
         ->needs(autoplay);
-    cli.add_option("--minutes", o.botMinutes, "Minutes of game time the bot gets before it has lost (default 40)")
+    cli.add_option("--minutes", o.botMinutes, "Minutes of game time the bot gets before it has lost (default 70)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     cli.add_flag("--watch", o.watch, "Show the bot's game in a window at the clock's pace")->needs(autoplay);

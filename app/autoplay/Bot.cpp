@@ -9,6 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 
 namespace autoplay {
@@ -22,11 +25,16 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr long long kSecond = 60;  // headless frames
 constexpr float kStandOff = 1.6f;  // horizontal distance he stops from what he wants to reach
 constexpr float kCornerReached = 0.45f;
-constexpr float kLookSpeed = 150 * 1.2f;  // degrees a second of turn per unit of "Mouse X"
-constexpr float kPitchSpeed = 75 * 1.2f;  // the same of "Mouse Y"
-constexpr float kHerNear = 6;             // she is this close (path metres): away from her
-constexpr float kHideWithin = 14;         // she is this close and a hiding place is at hand: in
-constexpr float kHerGone = 16;            // she is this far for a while: come out
+constexpr float kLookSpeed = 150 * 1.2f;     // degrees a second of turn per unit of "Mouse X"
+constexpr float kPitchSpeed = 75 * 1.2f;     // the same of "Mouse Y"
+constexpr float kHideWithin = 24;            // the farthest walk to a hiding place when she comes
+constexpr float kHideLead = 6;               // he gets there this much before her, or he runs
+constexpr float kHerGone = 20;               // she is this far and out of sight for a while: come out
+constexpr float kPassHer = 9;                // a walk that comes this close by her waits
+constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass before he goes all the same
+constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts down what he holds
+constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
+constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
 // goes last: the door only opens once the rest are gone.
@@ -47,8 +55,15 @@ constexpr std::array<LockStep, 9> kLocks = {{
     {"exitdoor", "exitkey", "exitKey"},
 }};
 // Small changes of where he aims, tried in turn when the take button does not show.
-constexpr std::array<Vec3, 6> kAimOffsets = {
-    {{0, 0.02f, 0}, {0, 0.12f, 0}, {0, -0.1f, 0}, {0.12f, 0, 0}, {-0.12f, 0, 0}, {0, 0, 0.12f}}};
+// The last ones reach up a door, past a plank still hanging across it.
+constexpr std::array<Vec3, 8> kAimOffsets = {{{0, 0.02f, 0},
+                                              {0, 0.12f, 0},
+                                              {0, -0.1f, 0},
+                                              {0.12f, 0, 0},
+                                              {-0.12f, 0, 0},
+                                              {0, 0, 0.12f},
+                                              {0, 1.6f, 0},
+                                              {0, 2.2f, 0}}};
 
 std::string where(Vec3 p) {
     char buf[64];
@@ -90,10 +105,25 @@ bool under(const Object* o, const Object* root) {
 }  // namespace
 
 Bot::Bot(engine::World& world, engine::InputRecorder& controls, std::ostream& log)
-    : m_world(world), m_controls(controls), m_log(log) {}
+    : m_world(world), m_controls(controls), m_log(log) {
+    // The farthest she sees a standing player on the difficulty he plays.
+    int difficulty = world.settings().getInt("DiffData");
+    m_sightRange = difficulty == 1 ? 14.2f : difficulty == 0 ? 26.5f : 28.3f;
+    // The faster she runs on a difficulty, the further off she is too near.
+    m_herNear = difficulty == 1 ? 12.0f : difficulty == 0 ? 16.0f : difficulty == 2 ? 20.0f : 26.0f;
+}
 
 Object* Bot::player() const {
     return m_world.find("Player");
+}
+
+// Where he stands on the floor the paths know; up on a piece of furniture,
+// the nearest floor beside it.
+Vec3 Bot::standing() const {
+    Vec3 at = player()->position();
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    auto floor = nav ? nav->nearestPoint(at, 3.0f) : std::nullopt;
+    return floor ? *floor : at;
 }
 
 Vec3 Bot::eye() const {
@@ -124,8 +154,30 @@ std::vector<Object*> Bot::itemsTagged(const std::string& tag) const {
     std::vector<Object*> out;
     Object* me = player();
     for (Object* o : m_world.findAllWithTag(tag))
-        if (!under(o, me) && !blocked(o)) out.push_back(o);
+        if (!under(o, me) && !blocked(o) && !inTheWell(o)) out.push_back(o);
     return out;
+}
+
+// Down in the well's bucket: out of reach until the bucket is wound up.
+bool Bot::inTheWell(const Object* item) const {
+    auto wells = m_world.findAllWithTag("brunn");
+    return atTheWell(item->position()) && std::any_of(wells.begin(), wells.end(), [&](const Object* w) {
+               return item->position().y < w->position().y - 3;
+           });
+}
+
+bool Bot::atTheWell(Vec3 at) const {
+    auto wells = m_world.findAllWithTag("brunn");
+    return std::any_of(wells.begin(), wells.end(),
+                       [&](const Object* w) { return flatDistance(w->position(), at) < 2.5f; });
+}
+
+// Where he stands for something: the floor under it, or under a thing hung high (the well's crank).
+std::optional<Vec3> Bot::ground(Vec3 at) const {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    if (!nav) return std::nullopt;
+    if (auto floor = nav->nearestPoint(at, 2.5f)) return floor;
+    return nav->nearestPoint(at - Vec3{0, 3.5f, 0}, 2.5f);
 }
 
 Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* route) const {
@@ -134,11 +186,17 @@ Object* Bot::nearest(const std::vector<Object*>& candidates, std::vector<Vec3>* 
     if (!nav || !me) return nullptr;
     Object* best = nullptr;
     float bestLength = 1e9f;
+    // She may stand still for good: after a while he goes by her all the same.
+    bool patient = m_waitingForHer < 0 || now() - m_waitingForHer < kLongestWait;
     for (Object* o : candidates) {
-        auto ground = nav->nearestPoint(o->position(), 2.5f);
-        if (!ground) continue;
-        std::vector<Vec3> corners = nav->path(me->position(), *ground);
+        auto floor = ground(o->position());
+        if (!floor) continue;
+        std::vector<Vec3> corners = nav->path(standing(), *floor);
         if (corners.empty()) continue;
+        if (patient && passesHer(corners)) {
+            m_herInTheWay = true;
+            continue;
+        }
         float length = 0;
         for (std::size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).length();
         if (length < bestLength) {
@@ -157,15 +215,27 @@ void Bot::say(const std::string& line) {
     m_log << stamp << line << "\n";
 }
 
-void Bot::tap(const std::string& picture) {
+// A finger down on the middle of a picture.
+bool Bot::press(const std::string& picture, int finger) {
     Object* o = m_world.findAny(picture);
     auto* g = o ? o->getComponent<engine::Graphic>() : nullptr;
-    if (!g) return;
+    if (!g) return false;
     const engine::Input& in = m_world.input();
     engine::ScreenRect r = g->screenRect(in.screenWidth, in.screenHeight);
-    m_tapAt = {r.x + r.w / 2, r.y + r.h / 2, 0};
-    m_controls.feedTouch(0, engine::TouchPhase::Began, m_tapAt.x, m_tapAt.y);
-    m_tapEnd = now() + 1;
+    Vec3& at = finger == kHoldFinger ? m_holdAt : m_tapAt;
+    at = {r.x + r.w / 2, r.y + r.h / 2, 0};
+    m_controls.feedTouch(finger, engine::TouchPhase::Began, at.x, at.y);
+    return true;
+}
+
+void Bot::tap(const std::string& picture) {
+    if (press(picture, 0)) m_tapEnd = now() + 1;
+}
+
+void Bot::release() {
+    if (!m_holding) return;
+    m_controls.feedTouch(kHoldFinger, engine::TouchPhase::Ended, m_holdAt.x, m_holdAt.y);
+    m_holding = false;
 }
 
 void Bot::stand() {
@@ -204,6 +274,7 @@ void Bot::watchEvents() {
             m_lastDay = d;
             m_outcome.days = static_cast<int>(d);
             say("day " + std::to_string(m_outcome.days));
+            release();
             m_phase = Phase::Plan;
             m_hideButton.clear();
             m_lockedAt.clear();
@@ -214,7 +285,11 @@ void Bot::watchEvents() {
         auto* brain = her->getComponent("EnemyAIVexmor");
         auto seen = brain ? engine::readField(*brain, "seePlayer") : std::nullopt;
         bool s = seen && *seen == "true";
-        if (s && !m_wasSeen) say("seen");
+        if (s && !m_wasSeen) {
+            auto way = herWay();
+            say("seen, " + std::to_string(static_cast<int>(way ? *way : -1)) + " from her" +
+                where(player()->position()) + "; she" + where(her->position()));
+        }
         m_wasSeen = s;
         if (s) m_lastSeen = now();
     }
@@ -232,19 +307,30 @@ bool Bot::lockOpenable(const char* lock) const {
 
 bool Bot::plan() {
     // What is in the hand goes where it fits first, so he does not swap items back and forth.
-    for (const LockStep& l : kLocks)
-        if (l.itemTag && holding(l.hand) && lockOpenable(l.lock) &&
-            chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false))
-            return true;
+    // While she stands in the way to where it fits, he waits with it rather than swap it for another.
+    m_herInTheWay = false;
+    for (const LockStep& l : kLocks) {
+        if (!l.itemTag || !holding(l.hand) || !lockOpenable(l.lock)) continue;
+        if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
+        if (m_herInTheWay) return waitForHer();
+    }
     for (const LockStep& l : kLocks) {
         if (!lockOpenable(l.lock)) continue;
         if (!l.itemTag) {
             if (chooseTarget(m_world.findAllWithTag(l.lock), l.lock, "", false)) return true;
             continue;
         }
-        if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true)) return true;
+        if (chooseTarget(itemsTagged(l.itemTag), l.itemTag, l.hand, true) || workMachineFor(l.itemTag)) return true;
         if (m_waitingFor.insert(l.itemTag).second)
             say(std::string("cannot reach any ") + l.itemTag + " for the " + l.lock + " yet");
+    }
+    return m_herInTheWay ? waitForHer() : false;
+}
+
+bool Bot::waitForHer() {
+    if (m_waitingForHer < 0) {
+        m_waitingForHer = now();
+        say("waits for her to pass");
     }
     return false;
 }
@@ -255,6 +341,7 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     Object* o = nearest(candidates, &route);
     if (!o) return false;
     m_goal = {o, tag, hand, take, o->position()};
+    m_waitingForHer = -1;
     say("heads for the " + tag);
     if (!planRoute(m_goal.aim)) m_route = std::move(route), m_corner = 1;
     m_phase = Phase::Walk;
@@ -264,6 +351,32 @@ bool Bot::chooseTarget(std::vector<Object*> candidates, const std::string& tag, 
     m_side = 0;
     m_standAt.reset();
     return true;
+}
+
+bool Bot::chooseMachine(const std::string& tag, const char* button, const char* puts, bool hold) {
+    if (!chooseTarget(m_world.findAllWithTag(tag), tag, "", false)) return false;
+    m_goal.button = button;
+    m_goal.puts = puts;
+    m_goal.hold = hold;
+    m_goal.machine = true;
+    return true;
+}
+
+// The safe's key lies in the melon the guillotine cuts, the padlock's key in
+// the well's bucket: he works the machine that gives it up.
+bool Bot::workMachineFor(const std::string& itemTag) {
+    if (itemTag == "safekey") {
+        if (shows("MelonInPlace")) return chooseMachine("giljotinspak", "OpenDoorButton", nullptr, false);
+        if (holding("melon")) return chooseMachine("giljocutarea", "PickUpButton", "melon", false);
+        return chooseTarget(itemsTagged("melon"), "melon", "melon", true);
+    }
+    if (itemTag == "hanglockkey") {
+        if (!m_world.findAllWithTag("brunnsvev").empty())
+            return chooseMachine("brunnsvev", "BrunnsVevButton", nullptr, true);
+        if (holding("brunnsvev")) return chooseMachine("brunn", "PickUpButton", "brunnsvev", false);
+        return chooseTarget(itemsTagged("brunnsvevpickup"), "brunnsvevpickup", "brunnsvev", true);
+    }
+    return false;
 }
 
 void Bot::giveUp() {
@@ -330,6 +443,15 @@ bool Bot::followRoute(float standOff) {
     return false;
 }
 
+// A walk that takes him close by her (while she walks her rounds, slowly) waits.
+bool Bot::passesHer(const std::vector<Vec3>& route) const {
+    Object* her = m_world.find("VexmorParent");
+    if (!her) return false;
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (distanceToSegment(her->position(), route[i - 1], route[i]) < kPassHer) return true;
+    return false;
+}
+
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     for (const Blocked& locked : m_lockedAt)
         for (std::size_t i = 1; i < route.size(); ++i)
@@ -353,10 +475,10 @@ std::vector<Vec3> Bot::waysThrough() const {
 // there, or by way of one of her waypoints or a doorway.
 bool Bot::planRoute(Vec3 to) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
-    auto ground = nav ? nav->nearestPoint(to, 2.5f) : std::nullopt;
-    if (!ground) return false;
-    Vec3 from = player()->position();
-    std::vector<Vec3> best = nav->path(from, *ground);
+    auto floor = ground(to);
+    if (!nav || !floor) return false;
+    Vec3 from = standing();
+    std::vector<Vec3> best = nav->path(from, *floor);
     if (best.empty()) return false;
     if (!avoidsLockedDoors(best)) {
         float bestLength = 1e9f;
@@ -366,7 +488,7 @@ bool Bot::planRoute(Vec3 to) {
             auto viaGround = nav->nearestPoint(viaPoint, 2.5f);
             if (!viaGround) continue;
             std::vector<Vec3> route = nav->path(from, *viaGround);
-            std::vector<Vec3> rest = nav->path(*viaGround, *ground);
+            std::vector<Vec3> rest = nav->path(*viaGround, *floor);
             if (route.empty() || rest.empty()) continue;
             route.insert(route.end(), rest.begin() + 1, rest.end());
             float length = routeLength(route);
@@ -378,8 +500,75 @@ bool Bot::planRoute(Vec3 to) {
         if (best.empty()) best = std::move(direct);
     }
     m_route = std::move(best);
+    stepAround();
     m_corner = 1;
     return true;
+}
+
+std::vector<Bot::Spot> Bot::creakingFloors() const {
+    std::vector<Spot> spots;
+    for (const char* group : {"House/KnarrandeGolv", "House/KnarrandeGolvExtreme"}) {
+        Object* zones = m_world.findAny(group);
+        if (!zones || !zones->active()) continue;
+        for (Object* zone : zones->children())
+            if (auto* box = zone->getComponent<engine::BoxCollider>())
+                spots.push_back({zone->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+    }
+    return spots;
+}
+
+// Bear traps and the floors that creak for her: small, so he steps round them
+// beside the straight way, on whichever side the floor is.
+std::vector<Bot::Spot> Bot::spotsToStepRound() const {
+    std::vector<Spot> spots;
+    for (Object* trap : m_world.findAllWithTag("beartrap")) spots.push_back({trap->position(), 1.2f});
+    // Loose furniture: walked into, it tips over or knocks down what stands on it, and she hears it.
+    Object* me = player();
+    for (auto& o : m_world.objects()) {
+        auto* body = o->active() ? o->getComponent<engine::Rigidbody>() : nullptr;
+        auto* box = body && !body->isKinematic ? o->getComponent<engine::BoxCollider>() : nullptr;
+        if (box && !under(o.get(), me) && std::fabs(o->position().y - me->position().y) < 3)
+            spots.push_back({o->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+    }
+    std::vector<Spot> creaking = creakingFloors();
+    spots.insert(spots.end(), creaking.begin(), creaking.end());
+    return spots;
+}
+
+// A corner beside the spot, on the floor, from which both legs of the walk keep clear of it.
+std::optional<Vec3> Bot::besideSpot(const Spot& spot, Vec3 a, Vec3 b) const {
+    auto* nav = m_world.system<engine::NavMeshSystem>();
+    Vec3 along{b.x - a.x, 0, b.z - a.z};
+    float len = std::max(0.01f, std::hypot(along.x, along.z));
+    Vec3 side{-along.z / len, 0, along.x / len};
+    for (float sign : {1.0f, -1.0f}) {
+        Vec3 by = spot.at + side * (sign * (spot.radius + 0.3f));
+        by.y = a.y;
+        auto floor = nav->nearestPoint(by, 1.0f);
+        if (!floor || flatDistance(*floor, by) > 0.2f) continue;
+        if (distanceToSegment(spot.at, a, *floor) < spot.radius || distanceToSegment(spot.at, *floor, b) < spot.radius)
+            continue;
+        if (nav->isOnMesh((a + *floor) * 0.5f, 0.3f) && nav->isOnMesh((*floor + b) * 0.5f, 0.3f)) return floor;
+    }
+    return std::nullopt;
+}
+
+// Each spot the walk brushes is stepped round once, by one corner beside it.
+void Bot::stepAround() {
+    if (!m_world.system<engine::NavMeshSystem>()) return;
+    const std::vector<Spot> spots = spotsToStepRound();
+    std::vector<bool> passed(spots.size(), false);
+    for (std::size_t i = 1; i < m_route.size(); ++i) {
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            const Spot& spot = spots[k];
+            Vec3 a = m_route[i - 1], b = m_route[i];
+            if (passed[k] || distanceToSegment(spot.at, a, b) >= spot.radius) continue;
+            passed[k] = true;
+            // He goes there, or to something beside it.
+            if (flatDistance(spot.at, m_route.back()) < spot.radius + 1.5f) continue;
+            if (auto by = besideSpot(spot, a, b)) m_route.insert(m_route.begin() + static_cast<std::ptrdiff_t>(i), *by);
+        }
+    }
 }
 
 void Bot::startWalking() {
@@ -389,6 +578,16 @@ void Bot::startWalking() {
 }
 
 void Bot::walk() {
+    // Taking what the bucket brings up puts down what he holds, over the shaft:
+    // he lays it on the floor a few steps before the well instead.
+    if (m_goal.take && atTheWell(m_goal.aim) && shows(kDropButton) && now() - m_putDownAt > kSecond &&
+        flatDistance(player()->position(), m_goal.aim) < kPutDownBeforeWell) {
+        stand();
+        tap(kDropButton);
+        m_putDownAt = now();
+        say("puts down what he holds before the well");
+        return;
+    }
     bool there = m_standAt ? (followRoute(0),
                               flatDistance(player()->position(), *m_standAt) < 0.5f || m_corner >= m_route.size())
                            : followRoute(kStandOff);
@@ -410,8 +609,15 @@ void Bot::aim() {
                 pitchError);
     long long waited = now() - m_phaseStart;
     bool steady = std::fabs(yawError) < 1.0f && std::fabs(pitchError) < 1.0f;
-    if (steady && shows("PickUpButton") && m_tapEnd < 0) {
-        tap("PickUpButton");
+    if (steady && shows(m_goal.button) && m_tapEnd < 0 && m_goal.hold) {
+        m_holding = press(m_goal.button, kHoldFinger);
+        say("holds the " + std::string(m_goal.button) + " at the " + m_goal.tag);
+        m_phase = Phase::Wind;
+        m_phaseStart = now();
+        return;
+    }
+    if (steady && shows(m_goal.button) && m_tapEnd < 0) {
+        tap(m_goal.button);
         ++m_presses;
         m_phase = Phase::Settle;
         m_phaseStart = now();
@@ -431,12 +637,14 @@ void Bot::aim() {
 // Something stands between him and it: round to another side of it.
 bool Bot::tryAnotherSide() {
     auto* nav = m_world.system<engine::NavMeshSystem>();
-    while (nav && m_side < 6) {
-        float a = static_cast<float>(m_side++) * 1.0472f;
-        Vec3 spot = m_goal.aim + Vec3{std::sin(a) * 1.3f, 0, std::cos(a) * 1.3f};
-        auto ground = nav->nearestPoint(spot, 2.5f);
-        if (!ground || flatDistance(*ground, spot) > 0.3f || !planRoute(*ground)) continue;
-        m_standAt = *ground;
+    // Six sides close by, then six further out (round a machine's body).
+    while (nav && m_side < 12) {
+        float a = static_cast<float>(m_side % 6) * 1.0472f;
+        float r = m_side++ < 6 ? 1.3f : 2.3f;
+        Vec3 spot = m_goal.aim + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+        auto floor = ground(spot);
+        if (!floor || flatDistance(*floor, spot) > 0.3f || !planRoute(*floor)) continue;
+        m_standAt = *floor;
         m_aimTry = 0;
         m_phase = Phase::Walk;
         startWalking();
@@ -462,11 +670,24 @@ void Bot::settle() {
         }
         return;
     }
-    if (m_goal.tag == "exitdoor") {
+    if (m_goal.puts) {
+        if (!holding(m_goal.puts)) {
+            say(std::string("lays the ") + m_goal.puts + " in the " + m_goal.tag);
+            m_waitingFor.clear();
+            m_phase = Phase::Plan;
+            return;
+        }
+    } else if (m_goal.tag == "exitdoor") {
         m_phase = Phase::Plan;  // the escape, or the door says it cannot open yet
         return;
     }
-    if (!lockPresent(m_goal.tag)) {
+    if (m_goal.machine && !lockPresent(m_goal.tag)) {
+        say("works the " + m_goal.tag);
+        m_waitingFor.clear();
+        m_phase = Phase::Plan;
+        return;
+    }
+    if (!m_goal.puts && !m_goal.machine && !lockPresent(m_goal.tag)) {
         ++m_outcome.locksOpened;
         m_outcome.opened.push_back(m_goal.tag);
         say("opened the " + m_goal.tag);
@@ -483,6 +704,38 @@ void Bot::settle() {
     }
 }
 
+// Winding: he keeps looking at the crank until the button goes (the bucket is up).
+void Bot::wind() {
+    stand();
+    float yawError = 0, pitchError = 0;
+    turnTowards(m_goal.aim, yawError, pitchError);
+    if (shows(m_goal.button) && now() - m_phaseStart < 20 * kSecond) return;
+    release();
+    say("lets go of the " + std::string(m_goal.button));
+    m_phase = Phase::Plan;
+}
+
+Object* Bot::trapHoldingMe() const {
+    Object* me = m_world.findAny("Player");
+    if (!me) return nullptr;
+    for (Object* trap : m_world.findAllWithTag("BearTrapActivated"))
+        if (flatDistance(trap->position(), me->position()) < 2) return trap;
+    return nullptr;
+}
+
+// Caught in a trap: he looks down at it and holds the release button until it opens.
+void Bot::freeFromTrap(Object& trap) {
+    stand();
+    float yawError = 0, pitchError = 0;
+    turnTowards(trap.position(), yawError, pitchError);
+    Object* button = m_world.findAny("HUD/ActionButtons/TrapButton");
+    auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
+    if (!m_holding && button && button->active() && picture && picture->enabled()) {
+        m_holding = press("HUD/ActionButtons/TrapButton", kHoldFinger);
+        say("caught in a trap: holds the TrapButton");
+    }
+}
+
 std::optional<float> Bot::herWay() const {
     Object* her = m_world.find("VexmorParent");
     Object* me = m_world.findAny("Player");
@@ -491,11 +744,17 @@ std::optional<float> Bot::herWay() const {
     return nav->pathLength(her->position(), me->position());
 }
 
+// A place on a creaking floor is left out: coming out of it, he would call her
+// back each time.
 void Bot::findHidingPlaces() {
+    std::vector<Spot> creaking = creakingFloors();
     for (auto& o : m_world.objects()) {
         auto* volume = o->active() ? o->getComponent("bedTrigger") : nullptr;
         auto button = volume ? engine::readField(*volume, "button") : std::nullopt;
-        if (button && !button->empty()) m_hidingPlaces.push_back({o->position(), *button});
+        bool creaks = std::any_of(creaking.begin(), creaking.end(), [&](const Spot& c) {
+            return flatDistance(c.at, o->position()) < c.radius + 1 && std::fabs(c.at.y - o->position().y) < 2.5f;
+        });
+        if (button && !button->empty() && !creaks) m_hidingPlaces.push_back({o->position(), *button});
     }
 }
 
@@ -518,55 +777,94 @@ bool Bot::seenLately() const {
     return m_lastSeen >= 0 && now() - m_lastSeen < 6 * kSecond;
 }
 
-// She is near and has not seen him: under a bed, into a coffin or the car if
-// one is at hand. She is after him: away, to wherever he gets before her.
-bool Bot::evade() {
+// Nothing stands between her eyes and him, and he is not far past the range
+// she sees at on this difficulty: were she to turn, she would see him.
+bool Bot::inHerSight() const {
+    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
+    Object* me = player();
+    auto* physics = engine::PhysicsWorld::of(m_world);
+    if (!eyes || !me || !physics || !eyes->active()) return false;
+    Vec3 from = eyes->position(), to = me->position();
+    if ((to - from).length() > m_sightRange + 4) return false;
+    auto hit = physics->linecast(from, to);
+    return !hit || hit->object == me;
+}
+
+// She comes near, or could see him: time to be somewhere else.
+bool Bot::inDanger() const {
     auto way = herWay();
-    bool near = way && *way < kHerNear;
-    if (way && *way < kHideWithin && !seenLately() && hide()) return true;
-    if (!(near || seenLately()) || m_phase == Phase::Flee) return false;
+    return (way && *way < m_herNear) || inHerSight();
+}
+
+// Walks to the place (a hiding place, or one of her waypoints when he must run)
+// he reaches best before her.
+bool Bot::getAway(bool toHide) {
     auto* nav = m_world.system<engine::NavMeshSystem>();
     Object* her = m_world.find("VexmorParent");
     if (!nav || !her) return false;
-    std::vector<Vec3> refuges;
-    for (const HidingPlace& place : m_hidingPlaces) refuges.push_back(place.at);
-    for (int i = 1; i <= 16; ++i)
-        if (Object* w = m_world.findAny("Nav" + std::to_string(i))) refuges.push_back(w->position());
+    std::vector<Vec3> places;
+    for (const HidingPlace& place : m_hidingPlaces) places.push_back(place.at);
+    if (!toHide)
+        for (int i = 1; i <= 16; ++i)
+            if (Object* w = m_world.findAny("Nav" + std::to_string(i))) places.push_back(w->position());
     const Vec3* best = nullptr;
-    float bestLead = -1e9f;
-    for (const Vec3& at : refuges) {
+    float bestScore = -1e9f;
+    for (const Vec3& at : places) {
         auto mine = nav->pathLength(player()->position(), at);
         auto hers = nav->pathLength(her->position(), at);
-        if (!mine || *mine < 4) continue;
+        if (!mine || (!toHide && *mine < 4)) continue;
         float lead = (hers ? *hers : 100) - *mine;
-        if (lead > bestLead) bestLead = lead, best = &at;
+        // A hiding place is for when he gets there well before her, the nearer the better.
+        if (toHide && (lead < kHideLead || *mine > kHideWithin)) continue;
+        float score = toHide ? -*mine : lead;
+        if (score > bestScore) bestScore = score, best = &at;
     }
     if (!best || !planRoute(*best)) return false;
-    m_goal = {nullptr, "refuge", "", false, *best};
+    m_goal = {nullptr, toHide ? "hiding place" : "refuge", "", false, *best};
     m_phase = Phase::Flee;
     startWalking();
-    if (!m_fleeing) say("runs from her");
+    if (!m_fleeing) say(toHide ? "goes to hide" : "runs from her");
     m_fleeing = true;
     return true;
 }
 
-void Bot::flee() {
-    auto way = herWay();
-    if (way && *way < kHerGone && !seenLately() && hide()) return;
-    bool arrived = followRoute(0.5f);
-    bool safe = !seenLately() && (!way || *way > kHerGone);
-    // Where to run is chosen afresh every second, as she moves.
-    if (arrived || safe || now() - m_phaseStart > kSecond) {
-        stand();
-        m_phase = Phase::Plan;
-        if (safe) m_fleeing = false;
+// She is near or in view and has not seen him: under a bed, into a coffin or
+// the car, at hand or the nearest he gets to well before her. She is after
+// him, or no such place: away, to wherever he gets before her.
+bool Bot::evade() {
+    if (m_phase == Phase::Flee) return false;
+    bool chased = seenLately();
+    if (!chased && !inDanger()) {
+        m_fleeing = false;
+        return false;
     }
+    m_lastDanger = now();
+    if (!chased && (hide() || getAway(true))) return true;
+    return getAway(false);
 }
 
+// Where to go is chosen afresh every second, as she moves; he goes back to his
+// plans once she has been out of his way for a few seconds.
+void Bot::flee() {
+    if (inDanger()) m_lastDanger = now();
+    if (!seenLately() && hide()) return;
+    bool arrived = followRoute(0.5f);
+    if (!arrived && now() - m_phaseStart < kSecond) return;
+    stand();
+    bool chased = seenLately();
+    if (!chased && now() - m_lastDanger > 3 * kSecond) {
+        m_phase = Phase::Plan;
+        m_fleeing = false;
+        return;
+    }
+    if (!(!chased && getAway(true)) && !getAway(false)) m_phase = Phase::Plan;
+}
+
+// Out once she has been far and out of sight for a while.
 void Bot::stayHidden() {
     stand();
     auto way = herWay();
-    if (way && *way < kHerGone) m_herAwaySince = now();
+    if ((way && *way < kHerGone) || inDanger()) m_herAwaySince = now();
     if (now() - m_herAwaySince > 4 * kSecond && shows(m_hideButton)) {
         tap(m_hideButton);
         say("comes out");
@@ -591,6 +889,8 @@ void Bot::step() {
     if (finished() || scene != "Scene") return;
     watchEvents();
     if (m_phase == Phase::Hidden) return stayHidden();
+    if (Object* trap = trapHoldingMe()) return freeFromTrap(*trap);
+    if (m_holding && m_phase != Phase::Wind) release();  // out of the trap
     bool control = shows("HUD/JoystickParent");
     if (!control || m_tapEnd >= 0) {
         if (!control) stand();
@@ -601,7 +901,7 @@ void Bot::step() {
         m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
         findHidingPlaces();
     }
-    if (m_phase != Phase::Settle && evade()) return;
+    if (m_phase != Phase::Settle && evade()) return release();
     switch (m_phase) {
         case Phase::Plan:
             if (!plan()) stand();
@@ -614,6 +914,9 @@ void Bot::step() {
             break;
         case Phase::Settle:
             settle();
+            break;
+        case Phase::Wind:
+            wind();
             break;
         case Phase::Flee:
             flee();

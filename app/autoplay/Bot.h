@@ -41,13 +41,17 @@ public:
     const Outcome& outcome() const { return m_outcome; }
 
 private:
-    enum class Phase { Plan, Walk, Aim, Settle, Flee, Hidden };
+    enum class Phase { Plan, Walk, Aim, Settle, Wind, Flee, Hidden };
     struct Goal {
         engine::Object* target = nullptr;
         std::string tag;        ///< what the target is tagged
         const char* hand = "";  ///< the hand model that shows the item; "" for a lock
         bool take = false;
-        engine::Vec3 aim;  ///< where the target stands when chosen
+        engine::Vec3 aim;                     ///< where the target stands when chosen
+        const char* button = "PickUpButton";  ///< what he presses while looking at it
+        const char* puts = nullptr;           ///< the hand model of what he lays in a machine
+        bool hold = false;                    ///< the button is held until it goes
+        bool machine = false;                 ///< a machine worked, not a lock opened
     };
     struct HidingPlace {
         engine::Vec3 at;     ///< the volume in which its button shows
@@ -62,6 +66,7 @@ private:
 
     // Seeing the house.
     engine::Object* player() const;
+    engine::Vec3 standing() const;
     engine::Vec3 eye() const;
     bool shows(const std::string& path) const;
     bool holding(const char* hand) const;
@@ -75,7 +80,24 @@ private:
     void watchEvents();
     bool plan();
     bool chooseTarget(std::vector<engine::Object*> candidates, const std::string& tag, const char* hand, bool take);
+    bool chooseMachine(const std::string& tag, const char* button, const char* puts, bool hold);
+    bool workMachineFor(const std::string& itemTag);
+    bool inTheWell(const engine::Object* item) const;
+    bool atTheWell(engine::Vec3 at) const;
+    std::optional<engine::Vec3> ground(engine::Vec3 at) const;
     bool avoidsLockedDoors(const std::vector<engine::Vec3>& route) const;
+    bool passesHer(const std::vector<engine::Vec3>& route) const;
+    bool waitForHer();
+    struct Spot {
+        engine::Vec3 at;
+        float radius;
+    };
+    std::vector<Spot> spotsToStepRound() const;
+    std::vector<Spot> creakingFloors() const;
+    std::optional<engine::Vec3> besideSpot(const Spot& spot, engine::Vec3 a, engine::Vec3 b) const;
+    void stepAround();
+    engine::Object* trapHoldingMe() const;
+    void freeFromTrap(engine::Object& trap);
     std::vector<engine::Vec3> waysThrough() const;
     bool planRoute(engine::Vec3 to);
     void startWalking();
@@ -85,11 +107,16 @@ private:
     void aim();
     bool tryAnotherSide();
     void settle();
+    void wind();
+    void release();
     void giveUp();
     std::optional<float> herWay() const;
     void findHidingPlaces();
     bool hide();
     bool seenLately() const;
+    bool inHerSight() const;
+    bool inDanger() const;
+    bool getAway(bool toHide);
     bool evade();
     void flee();
     void stayHidden();
@@ -97,6 +124,7 @@ private:
     // Acting.
     void stand();
     bool turnTowards(engine::Vec3 point, float& yawError, float& pitchError);
+    bool press(const std::string& picture, int finger);
     void tap(const std::string& picture);
     void say(const std::string& line);
     long long now() const { return m_controls.frames(); }
@@ -125,7 +153,9 @@ private:
     int m_planks = -1;                   ///< plank locks on the door at the start
     std::set<std::string> m_waitingFor;  ///< what the plans lacked, said once until something changes
     long long m_tapEnd = -1;
+    bool m_holding = false;  ///< a finger rests on the goal's button
     engine::Vec3 m_tapAt;
+    engine::Vec3 m_holdAt;
     std::string m_hideButton;
     long long m_herAwaySince = 0;
     float m_lastDay = 0;
@@ -133,6 +163,12 @@ private:
     long long m_lastSeen = -1;
     bool m_fleeing = false;
     bool m_hadControl = false;
+    float m_sightRange = 28.3f;
+    float m_herNear = 16;  ///< she is this close (path units): out of her way
+    long long m_lastDanger = -1;
+    long long m_putDownAt = -1000;       ///< frame he last put down what he held
+    long long m_waitingForHer = -1;      ///< since when a walk waits for her to pass
+    mutable bool m_herInTheWay = false;  ///< the last choice of a target left one out for her
 };
 
 }  // namespace autoplay

@@ -142,6 +142,7 @@ struct BodyEntry {
     bool primary = false;      // the body m_bodyByObject names for its object
     bool awakeAtStep = false;  // active when Bullet looked at contacts
     bool movedByCode = false;  // kinematic: built or moved since the last step
+    float thinnest = 0;        // its thinnest extent, world units: a step longer than half of it is swept
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
@@ -232,6 +233,11 @@ struct PhysicsWorld::Impl {
     /// What a query needs: new colliders, and the querying controller's own pose.
     void catchUp(ColliderEntry* self);
     void step(const World& world, float dt);
+    /// Bodies that move far in one step, with where they start it.
+    std::vector<std::pair<BodyEntry*, btVector3>> fastBodies(float dt) const;
+    /// Puts a fast body back where its step first met a fixed surface, as Bullet
+    /// does for single shapes: its contact there is found next step.
+    void stopAtSurfaces(const std::vector<std::pair<BodyEntry*, btVector3>>& fast);
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                                       bool hitTriggers);

@@ -27,6 +27,9 @@ constexpr int kMaskFixed = kGroupDynamic | kGroupTrigger;
 // little apart, which must not count.
 constexpr float kTouchDistance = 1e-4f;
 constexpr float kFriction = 0.6f;
+// Triangles get a skin of this much, metres: with none, contact with a thin
+// box was found too late and the box slipped through.
+constexpr float kMeshMargin = 0.02f;
 constexpr float kMaxRayLength = 1e5f;
 // How far (units) a ray's narrow phase may place a hit outside the box it came from.
 constexpr float kRaySlack = 0.05f;
@@ -113,6 +116,7 @@ ShapeHolder makeShape(const ColliderShape& s, Vec3 scale, bool convexOnly) {
                 h.mesh->addTriangle(toBt(mul(mesh->positions[idx[t]], scale)), toBt(mul(mesh->positions[idx[t + 1]], scale)),
                                     toBt(mul(mesh->positions[idx[t + 2]], scale)), false);
             h.shape = std::make_unique<btBvhTriangleMeshShape>(h.mesh.get(), true);
+            h.shape->setMargin(kMeshMargin);
             return h;
         }
     }
@@ -732,6 +736,10 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
         b.body->setLinearVelocity(linear);
         b.body->setAngularVelocity(r.freezeRotation ? btVector3(0, 0, 0) : angular);
         if (r.freezeRotation) b.body->setAngularFactor(0);
+        btVector3 lo, hi;
+        b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 size = hi - lo;
+        b.thinnest = std::max(0.0f, std::min({size.x(), size.y(), size.z()}));
     }
     if (!r.useGravity) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world->addRigidBody(b.body.get(), kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskFixed : kMaskAll);
@@ -1151,10 +1159,76 @@ void PhysicsWorld::Impl::putBackStays(std::size_t from) {
     m_events.insert(m_events.end(), rest.begin(), rest.end());
 }
 
+// Bullet sweeps only bodies of one convex shape; ours are compounds, so a thin
+// one (a pair of cutters, a key) falling more than half its thickness a step
+// went through triangle surfaces such as the stairs.
+std::vector<std::pair<BodyEntry*, btVector3>> PhysicsWorld::Impl::fastBodies(float dt) const {
+    std::vector<std::pair<BodyEntry*, btVector3>> fast;
+    for (const auto& b : m_bodies) {
+        btRigidBody* body = b->body.get();
+        if (!body || b->builtKinematic || !body->isActive() || b->thinnest <= 0) continue;
+        float reach = body->getLinearVelocity().length() * dt;
+        if (reach > 0.5f * b->thinnest) fast.emplace_back(b.get(), body->getWorldTransform().getOrigin());
+    }
+    return fast;
+}
+
+namespace {
+
+// The first fixed surface a sweep meets head on, among what the body collides with.
+class SurfaceAhead : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SurfaceAhead(btRigidBody& body, btOverlappingPairCache& pairs, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_body(body), m_pairs(pairs) {
+        m_collisionFilterGroup = kGroupDynamic;
+        m_collisionFilterMask = kGroupStatic;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        auto* filter = m_pairs.getOverlapFilterCallback();
+        return !filter || filter->needBroadphaseCollision(proxy, m_body.getBroadphaseHandle());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        if (!hit.m_hitCollisionObject->hasContactResponse()) return 1;
+        btVector3 normal = normalInWorldSpace ? hit.m_hitNormalLocal
+                                              : hit.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    hit.m_hitNormalLocal;
+        // A surface met from behind, or brushed along, does not stop it.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+    }
+
+private:
+    btRigidBody& m_body;  // Bullet's filter takes its proxy as mutable
+    btOverlappingPairCache& m_pairs;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::stopAtSurfaces(const std::vector<std::pair<BodyEntry*, btVector3>>& fast) {
+    for (const auto& [b, from] : fast) {
+        btRigidBody& body = *b->body;
+        btTransform end = body.getWorldTransform();
+        btVector3 to = end.getOrigin();
+        if ((to - from).length() <= 0.5f * b->thinnest) continue;
+        btSphereShape probe(0.4f * b->thinnest);
+        SurfaceAhead ahead(body, *world->getPairCache(), from, to);
+        world->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), ahead);
+        if (!ahead.hasHit()) continue;
+        end.setOrigin(from.lerp(to, ahead.m_closestHitFraction));
+        body.setWorldTransform(end);
+        body.setInterpolationWorldTransform(end);
+        if (body.getMotionState()) body.getMotionState()->setWorldTransform(end);
+    }
+}
+
 void PhysicsWorld::Impl::step(const World& w, float dt) {
     sync();
     noteAwake();
+    const auto fast = fastBodies(dt);
     world->stepSimulation(dt, 0, dt);
+    stopAtSurfaces(fast);
     writeBack();
     reportTriggers(w);
 }

@@ -9,11 +9,12 @@ using F = furnitureControlls;
 struct Piece {
     const char* name;  // in the scene; the fallen piece carries it with "(Clone)"
     const char* templateField;
-    engine::TemplateRef F::* templ;
+    engine::TemplateRef F::*templ;
     const char* homeField;
-    engine::ObjectRef F::* home;
+    engine::ObjectRef F::*home;
 };
-#define VEXMOR_PIECE(name, templ, home) {name, #templ, &F::templ, #home, &F::home}
+#define VEXMOR_PIECE(name, templ, home) \
+    { name, #templ, &F::templ, #home, &F::home }
 const Piece kPieces[] = {
     VEXMOR_PIECE("LitetBordVR", bordVR, bordVRPos),
     VEXMOR_PIECE("LampaVR", lampaVR, lampaVRPos),
@@ -51,14 +52,24 @@ void furnitureControlls::describe(engine::Fields& f) {
     f.method("cleanUp", [this] { startRoutine(cleanUp()); });
 }
 
+// A piece shoved aside without falling (a table the player walked into) is
+// put back as well: otherwise what stood on it comes back onto empty air,
+// falls, and draws her to the same spot after every tidy-up.
+engine::Object* furnitureControlls::outOfPlace(const char* piece, const engine::Object* home) const {
+    constexpr float kShoved = 0.3f;
+    engine::Object* o = world().find(piece);
+    return o && home && engine::distance(o->position(), home->position()) > kShoved ? o : nullptr;
+}
+
 engine::Routine furnitureControlls::cleanUp() {
     for (const Piece& p : kPieces) {
         const std::string fallenName = std::string(p.name) + "(Clone)";
+        engine::Object* home = (this->*p.home).get();
         engine::Object* fallen = world().find(fallenName);
+        if (!fallen) fallen = outOfPlace(p.name, home);
         if (!fallen) continue;
         world().destroy(fallen);
-        if (engine::Object* home = (this->*p.home).get())
-            world().instantiate(this->*p.templ, home->position(), home->rotation());
+        if (home) world().instantiate(this->*p.templ, home->position(), home->rotation());
         co_await engine::seconds(0.5);  // the fallen piece is gone by then, so the name finds the fresh copy
         if (engine::Object* fresh = world().find(fallenName)) fresh->name = p.name;
     }

@@ -747,3 +747,26 @@ TEST(Physics, SceneFilesSetEveryField) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 1.5f, 0.01f) << "the 3 m pillar's top";
 }
+
+// A flight's steps are triangles with nothing behind them: a body that got a
+// step's depth through a tread fell into the flight and on to the floor under
+// it (a pair of cutters dropped on the cellar stairs was lost for good).
+TEST(Rigidbody, ABodyDroppedOnAFlightOfStairsLandsOnItsSteps) {
+    for (float thickness : {0.045f, 0.2f})
+        for (float height : {0.1f, 1.0f, 3.0f})
+            for (float z : {-2.0f, 0.0f, 1.0f}) {
+                Scene s;
+                s.floor();
+                Object* flight = s.world.createObject("Stairs");
+                flight->setPosition({0, 2.25f, 0});
+                flight->localScale = {2.7f, 4.5f, 6};  // as the cellar's
+                flight->addComponent<MeshCollider>()->mesh = "stairs:16";
+                auto tread = s.physics.linecast({0, 6, z}, {0, -1, z});
+                ASSERT_TRUE(tread);
+                Object* item = s.box("Item", {0, tread->point.y + height, z}, {0.33f, thickness, 0.12f});
+                item->addComponent<Rigidbody>()->mass = 0.5f;
+                s.world.run(3);
+                EXPECT_GT(item->position().y, tread->point.y - 0.5f)
+                    << thickness << " m thick, from " << height << " m over z " << z;
+            }
+}

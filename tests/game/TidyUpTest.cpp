@@ -55,3 +55,20 @@ TEST(TidyUp, APassWithNothingFallenEndsInTheSameFrame) {
     auto& tidy = h.component<furnitureControlls>("GameController");
     EXPECT_FALSE(tidy.startRoutine(tidy.cleanUp()).running());
 }
+
+TEST(TidyUp, APieceShovedAsideIsPutBackSoWhatStoodOnItStaysUp) {
+    House h(SettingsStore::inMemory());
+    h.load();
+    h.world.frame(engine::World::kHeadlessFrame);
+    engine::Object* table = h.world.find("LitetBordVR");
+    table->setPosition(table->position() + engine::Vec3{2.5f, 0, -1});  // walked into, not fallen: no new name
+    fell(h, "LampaVR");
+
+    ASSERT_TRUE(byTypeName::call(h.world.findAny("GameController"), "furnitureControlls", "cleanUp"));
+    h.world.run(4);  // both back, and time for the lamp to fall were it standing on nothing
+    EXPECT_EQ(h.world.count("LitetBordVR"), 1);
+    EXPECT_EQ(h.world.count("LampaVR"), 1);
+    EXPECT_EQ(h.world.count("LampaVR(Clone)"), 0) << "the lamp fell again";
+    EXPECT_LT(distanceToHome(h, "LitetBordVR", "FurnitureHomes/bordVRPos"), 0.05f);
+    EXPECT_LT(distanceToHome(h, "LampaVR", "FurnitureHomes/lampaVRPos"), 0.05f);
+}
