@@ -10,17 +10,28 @@
 
 namespace {
 
-// "NormalSeed2" and the like, for any case with a difficulty and a seed.
-template <class Case>
-std::string gameName(const testing::TestParamInfo<Case>& i) {
-    const char* names[] = {"Normal", "Easy", "Hard", "Extreme"};
-    return std::string(names[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
-}
+const char* const kDifficulties[] = {"Normal", "Easy", "Hard", "Extreme"};
 
-struct FirstDay {
+// One game of the bot's: its difficulty and seed, and the locks it must open.
+struct BotGame {
     int difficulty;
     std::uint64_t seed;
+    std::vector<std::string> locks = {};  ///< every lock the difficulty puts on the door, and the safe
 };
+
+void PrintTo(const BotGame& g, std::ostream* os) { *os << kDifficulties[g.difficulty] << " seed " << g.seed; }
+
+// "NormalSeed2" and the like.
+std::string gameName(const testing::TestParamInfo<BotGame>& i) {
+    return std::string(kDifficulties[i.param.difficulty]) + "Seed" + std::to_string(i.param.seed);
+}
+
+void expectOpened(const autoplay::Outcome& o, const BotGame& g, const std::string& log) {
+    std::vector<std::string> opened = o.opened, expected = g.locks;
+    std::sort(opened.begin(), opened.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened, expected) << log;
+}
 
 bool onTheFirstDay(const std::string& log, const std::string& event) {
     auto at = log.find(event);
@@ -29,10 +40,10 @@ bool onTheFirstDay(const std::string& log, const std::string& event) {
     return log.compare(line == std::string::npos ? 0 : line + 1, 7, "[day 1 ") == 0;
 }
 
-class BotFirstDay : public testing::TestWithParam<FirstDay> {};
+class BotFirstDay : public testing::TestWithParam<BotGame> {};
 
 TEST_P(BotFirstDay, TakesTheCuttersOnTheFirstMorning) {
-    const FirstDay c = GetParam();
+    const BotGame c = GetParam();
     House h(engine::SettingsStore::inMemory(), c.seed);
     autoplay::Game game;
     game.difficulty = c.difficulty;
@@ -49,22 +60,16 @@ TEST_P(BotFirstDay, TakesTheCuttersOnTheFirstMorning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotFirstDay,
-                         testing::Values(FirstDay{0, 1}, FirstDay{0, 2}, FirstDay{1, 1}, FirstDay{1, 2}, FirstDay{2, 1},
-                                         FirstDay{2, 2}, FirstDay{3, 1}, FirstDay{3, 2}),
-                         gameName<FirstDay>);
+                         testing::Values(BotGame{0, 1}, BotGame{0, 2}, BotGame{1, 1}, BotGame{1, 2}, BotGame{2, 1},
+                                         BotGame{2, 2}, BotGame{3, 1}, BotGame{3, 2}),
+                         gameName);
 
-struct Keys {
-    int difficulty;
-    std::uint64_t seed;
-    std::vector<std::string> locks;  ///< every lock the difficulty puts on the door, and the safe
-};
-
-class BotWithHerAway : public testing::TestWithParam<Keys> {};
+class BotWithHerAway : public testing::TestWithParam<BotGame> {};
 
 // Her brain asleep and her body far outside: he works the guillotine for the
 // safe's key and winds the well for the padlock's, opens every lock and walks out.
 TEST_P(BotWithHerAway, WorksTheMachinesAndEscapesOnTheFirstDay) {
-    const Keys c = GetParam();
+    const BotGame c = GetParam();
     House h(engine::SettingsStore::inMemory(), c.seed);
     autoplay::Game game;
     game.difficulty = c.difficulty;
@@ -84,10 +89,7 @@ TEST_P(BotWithHerAway, WorksTheMachinesAndEscapesOnTheFirstDay) {
     EXPECT_EQ(o.days, 1);
     EXPECT_EQ(o.captures, 0);
     EXPECT_EQ(h.world.activeScene(), "EndScene");
-    std::vector<std::string> opened = o.opened, expected = c.locks;
-    std::sort(opened.begin(), opened.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(opened, expected) << log.str();
+    expectOpened(o, c, log.str());
     for (const char* step : {"lays the melon in the giljocutarea", "works the giljotinspak", "took the safekey",
                              "lays the brunnsvev in the brunn", "took the hanglockkey"})
         EXPECT_NE(log.str().find(step), std::string::npos) << step << "\n" << log.str();
@@ -101,24 +103,18 @@ const std::vector<std::string> kExtreme = {"bluekabel", "bluekabelcellar", "batt
                                            "dpadlock",  "hanglock",        "planka",        "safedoor"};
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerAway,
-                         testing::Values(Keys{0, 2, kNormal}, Keys{0, 3, kNormal}, Keys{1, 2, kEasy}, Keys{1, 3, kEasy},
-                                         Keys{2, 2, kHard}, Keys{2, 4, kHard}, Keys{3, 2, kExtreme},
-                                         Keys{3, 3, kExtreme}),
-                         gameName<Keys>);
+                         testing::Values(BotGame{0, 2, kNormal}, BotGame{0, 3, kNormal}, BotGame{1, 2, kEasy}, BotGame{1, 3, kEasy},
+                                         BotGame{2, 2, kHard}, BotGame{2, 4, kHard}, BotGame{3, 2, kExtreme},
+                                         BotGame{3, 3, kExtreme}),
+                         gameName);
 
-struct Escape {
-    int difficulty;
-    std::uint64_t seed;
-    std::vector<std::string> locks;
-};
-
-class BotWithHerHunting : public testing::TestWithParam<Escape> {};
+class BotWithHerHunting : public testing::TestWithParam<BotGame> {};
 
 // The real game, her brain on: he keeps out of her sight, hides when she
 // comes, spreads the locks over the days (they stay open) and walks out
 // before the last day is over.
 TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
-    const Escape c = GetParam();
+    const BotGame c = GetParam();
     House h(engine::SettingsStore::inMemory(), c.seed);
     autoplay::Game game;
     game.difficulty = c.difficulty;
@@ -131,16 +127,13 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
     EXPECT_EQ(h.world.activeScene(), "EndScene");
     EXPECT_LE(o.days, 5);  // the fifth day is the last without the picture pieces
     EXPECT_EQ(o.captures, o.days - 1);
-    std::vector<std::string> opened = o.opened, expected = c.locks;
-    std::sort(opened.begin(), opened.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(opened, expected) << log.str();
+    expectOpened(o, c, log.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
-                         testing::Values(Escape{0, 8, kNormal}, Escape{0, 12, kNormal}, Escape{1, 3, kEasy},
-                                         Escape{1, 9, kEasy}, Escape{2, 17, kHard}, Escape{2, 32, kHard},
-                                         Escape{3, 13, kExtreme}, Escape{3, 28, kExtreme}),
-                         gameName<Escape>);
+                         testing::Values(BotGame{0, 8, kNormal}, BotGame{0, 12, kNormal}, BotGame{1, 3, kEasy},
+                                         BotGame{1, 9, kEasy}, BotGame{2, 17, kHard}, BotGame{2, 32, kHard},
+                                         BotGame{3, 13, kExtreme}, BotGame{3, 28, kExtreme}),
+                         gameName);
 
 }  // namespace
