@@ -14,7 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kMagic = "vexmor-replay 1";
+// 2: the hash is taken along the run, not only at its end.
+constexpr const char* kMagic = "vexmor-replay 2";
 constexpr std::array<std::pair<TouchPhase, const char*>, 5> kPhases = {{{TouchPhase::Began, "began"},
                                                                         {TouchPhase::Moved, "moved"},
                                                                         {TouchPhase::Stationary, "stationary"},
@@ -150,17 +151,18 @@ void InputRecorder::feedTouch(int finger, TouchPhase phase, float x, float y) {
 
 void InputRecorder::frame() {
     m_runtime.world().frame(World::kHeadlessFrame);
-    ++m_replay.frames;
+    m_hash.afterFrame(++m_replay.frames, m_runtime.world());
 }
 
 void InputRecorder::finish() {
-    m_replay.hash = hashTransforms(m_runtime.world());
+    m_replay.hash = m_hash.finish(m_runtime.world());
 }
 
 std::uint64_t play(Runtime& runtime, const Replay& replay) {
     for (auto& [key, value] : replay.settings) runtime.settings().setInt(key, value);
     World& world = runtime.world();
     world.loadSceneNow(replay.scene);
+    RunHash hash;
     auto next = replay.events.begin();
     for (long long f = 0; f < replay.frames; ++f) {
         for (; next != replay.events.end() && next->frame == f; ++next) {
@@ -170,8 +172,9 @@ std::uint64_t play(Runtime& runtime, const Replay& replay) {
                 runtime.input().feedTouch(next->touch.fingerId, next->touch.phase, next->touch.x, next->touch.y);
         }
         world.frame(World::kHeadlessFrame);
+        hash.afterFrame(f + 1, world);
     }
-    return hashTransforms(world);
+    return hash.finish(world);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StateHash.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ struct InputEvent {
 
 /// A headless run's inputs and where it ended: the seed, the settings and
 /// the scene it started from, every stick, look and touch input with its
-/// frame, and the frame count and transform hash it finished with. Playing
-/// it again without the player that made it must end in the same hash.
+/// frame, and the frame count and the run's hash (RunHash). Playing it
+/// again without the player that made it must end in the same hash.
 struct Replay {
     std::uint64_t seed = 1;
     std::string scene;
@@ -53,12 +54,13 @@ public:
     /// One headless frame.
     void frame();
     long long frames() const { return m_replay.frames; }
-    /// Writes down the hash the run ended in.
+    /// Writes down the run's hash.
     void finish();
 
 private:
     Runtime& m_runtime;
     Replay& m_replay;
+    RunHash m_hash;
 };
 
 /// Plays a replay from its scene load to its last frame; returns the hash

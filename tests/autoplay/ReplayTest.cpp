@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/autoplay/Autoplay.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
 #include "engine/input/Replay.h"
 #include "tests/game/GameFixture.h"
@@ -51,12 +52,32 @@ TEST(Replay, AReplayEndsInTheHashOfTheRunItRecorded) {
     EXPECT_NE(replayed(*back), r.hash);
 }
 
+// Every escape ends in the same end scene: the hash must tell the ways apart.
+TEST(Replay, TwoRunsThatPartWaysAndMeetAgainEndInOtherHashes) {
+    auto run = [](float detour) {
+        engine::Runtime rt(engine::SettingsStore::inMemory());
+        engine::Object* walker = rt.world().createObject("Walker");
+        engine::RunHash hash;
+        for (long long f = 1; f <= 3 * engine::RunHash::kEvery; ++f) {
+            const bool away = f > engine::RunHash::kEvery / 2 && f < 2 * engine::RunHash::kEvery;
+            walker->setPosition({away ? detour : 0.0f, 0, 0});
+            hash.afterFrame(f, rt.world());
+        }
+        EXPECT_EQ(walker->position().x, 0.0f);
+        return std::pair{hash.finish(rt.world()), engine::hashTransforms(rt.world())};
+    };
+    auto straight = run(0), roundabout = run(3), again = run(3);
+    EXPECT_EQ(straight.second, roundabout.second) << "both end in the same place";
+    EXPECT_NE(straight.first, roundabout.first);
+    EXPECT_EQ(roundabout.first, again.first);
+}
+
 TEST(Replay, ABadFileNamesTheLineAndWhatWasExpected) {
-    const std::string head = "vexmor-replay 1\nseed 3\nsetting DiffData 2\nscene Scene\n";
+    const std::string head = "vexmor-replay 2\nseed 3\nsetting DiffData 2\nscene Scene\n";
     struct Case {
         std::string text, error;
     } cases[] = {
-        {"a replay\n", "r.rep:1: expected \"vexmor-replay 1\""},
+        {"a replay\n", "r.rep:1: expected \"vexmor-replay 2\""},
         {head + "axis 5 0.5 Vertical\n", "r.rep:5: expected \"end FRAMES HASH\": the recording stops early"},
         {head + "axis 5 fast Vertical\nend 10 0000000000000001\n",
          "r.rep:5: expected \"axis FRAME VALUE NAME\" after the scene line, frames in order"},
@@ -69,7 +90,7 @@ TEST(Replay, ABadFileNamesTheLineAndWhatWasExpected) {
         {head + "axis 12 1 Vertical\nend 10 0000000000000001\n",
          "r.rep:6: expected \"end FRAMES HASH\" (16 hex digits) after the last input"},
         {head + "end 10 0000000000000001\naxis 12 1 Vertical\n", "r.rep:6: expected nothing after \"end\""},
-        {"vexmor-replay 1\nscene Scene\nsetting DiffData 2\n",
+        {"vexmor-replay 2\nscene Scene\nsetting DiffData 2\n",
          "r.rep:3: expected \"setting KEY INT\" before the scene line"},
         {head + "jump 3\n", "r.rep:5: expected seed, setting, scene, axis, touch or end, got \"jump\""},
     };
