@@ -248,13 +248,14 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
         ++it->second->refs;
         return it->second;
     }
+    scene = &o.world();
     TransformNode* n = m_nodePool.make();
     n->object = &o;
     n->slot = o.slot();
     n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
-    n->localPosition = o.localPosition;
-    n->localRotation = o.localRotation;
-    n->localScale = o.localScale;
+    n->localPosition = o.localPosition();
+    n->localRotation = o.localRotation();
+    n->localScale = o.localScale();
     n->ownChangedTick = n->changedTick = tick;
     n->refs = 1;
     m_nodes.emplace(key, n);
@@ -270,27 +271,47 @@ void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
     }
 }
 
+void PhysicsWorld::Impl::takeMoves() {
+    if (!scene) return;
+    scene->takeMoved(m_moved);
+    for (Object* o : m_moved) {
+        if (!o) continue;
+        if (auto it = m_nodes.find(o->slot().get()); it != m_nodes.end()) refreshNode(*it->second, *o);
+    }
+}
+
+void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
+    Object* parent = o.parent();
+    if (parent != (n.parent ? n.parent->object : nullptr)) {
+        TransformNode* old = n.parent;
+        n.parent = parent ? acquireNode(*parent) : nullptr;
+        releaseNode(old);
+        n.ownChangedTick = tick;
+        n.reparented = true;
+    }
+    // Writing back the same values is not a move.
+    if (!(o.localPosition() == n.localPosition) || !(o.localRotation() == n.localRotation) ||
+        !(o.localScale() == n.localScale)) {
+        n.localPosition = o.localPosition();
+        n.localRotation = o.localRotation();
+        n.localScale = o.localScale();
+        n.ownChangedTick = tick;
+    }
+}
+
+void PhysicsWorld::Impl::refreshChain(TransformNode* n) {
+    // A parent is only followed after its live child has shown it is still
+    // its parent: no dead reads.
+    for (; n; n = n->parent) refreshNode(*n, *n->object);
+}
+
 std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
     if (n->checkedTick == tick) return n->changedTick;
     n->checkedTick = tick;
-    // Entries only hold nodes of live objects, and a parent is only followed
-    // after its live child has shown it is still its parent: no dead reads.
-    if (Object* o = n->object) {
-        Object* parent = o->parent();
-        if (parent != (n->parent ? n->parent->object : nullptr)) {
-            TransformNode* old = n->parent;
-            n->parent = parent ? acquireNode(*parent) : nullptr;
-            releaseNode(old);
-            n->ownChangedTick = tick;
-            structureDirty = true;
-        }
-        if (!(o->localPosition == n->localPosition) || !(o->localRotation == n->localRotation) ||
-            !(o->localScale == n->localScale)) {
-            n->localPosition = o->localPosition;
-            n->localRotation = o->localRotation;
-            n->localScale = o->localScale;
-            n->ownChangedTick = tick;
-        }
+    // Structure is worked out again where the pass meets the change.
+    if (n->reparented) {
+        n->reparented = false;
+        structureDirty = true;
     }
     std::uint64_t changed = n->ownChangedTick;
     if (n->parent) changed = std::max(changed, checkNode(n->parent));
@@ -915,6 +936,7 @@ void PhysicsWorld::Impl::syncJoints() {
 
 void PhysicsWorld::Impl::sync() {
     ++tick;
+    takeMoves();
     if (m_removedColliders > 64 && m_removedColliders * 4 > m_colliders.size()) compact();
 
     // Most steps nothing is re-parented, so one pass notices moves and syncs.
@@ -952,6 +974,8 @@ void PhysicsWorld::Impl::catchUp(ColliderEntry* self) {
     }
     if (!self) return;
     ++tick;
+    // Only the asker's own chain: the others are taken at the next step.
+    refreshChain(self->node);
     checkNode(self->node);
     if (structureDirty)
         sync();
@@ -970,8 +994,8 @@ void PhysicsWorld::Impl::writeBack() {
         o.setRotation(fromBt(t.getRotation()));
         // The node learns the new pose as ours, not as a move by code.
         TransformNode* n = b.node;
-        n->localPosition = o.localPosition;
-        n->localRotation = o.localRotation;
+        n->localPosition = o.localPosition();
+        n->localRotation = o.localRotation();
         n->ownChangedTick = n->changedTick = n->checkedTick = tick;
         b.syncedTick = tick;
     }

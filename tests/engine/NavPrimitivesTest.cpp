@@ -168,7 +168,7 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"box with size and center",
          [](World& w) {
              auto* o = w.createObject("Crate");
-             o->localPosition = {1, 2, 3};
+             o->setLocalPosition({1, 2, 3});
              auto* c = o->addComponent<BoxCollider>();
              c->size = {2, 4, 6};
              c->center = {0, 2, 0};
@@ -178,12 +178,12 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"box on a turned, stretched parent",
          [](World& w) {
              auto* parent = w.createObject("Shelf");
-             parent->localPosition = {10, 0, 0};
-             parent->localScale = {2, 1, 1};
+             parent->setLocalPosition({10, 0, 0});
+             parent->setLocalScale({2, 1, 1});
              parent->setEulerAngles({0, 90, 0});
              auto* o = w.createObject("Board", parent);
-             o->localPosition = {1, 0, 0};
-             o->localRotation = {};  // turned with its parent
+             o->setLocalPosition({1, 0, 0});
+             o->setLocalRotation({});  // turned with its parent
              auto* c = o->addComponent<BoxCollider>();
              c->size = {1, 2, 3};
              c->center = {0, 1, 0};
@@ -195,14 +195,14 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"mirrored box",
          [](World& w) {
              auto* o = w.createObject("Mirror");
-             o->localScale = {-1, 1, 1};
+             o->setLocalScale({-1, 1, 1});
              return o->addComponent<BoxCollider>();
          },
          {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1.0f},
         {"sphere takes the largest scale",
          [](World& w) {
              auto* o = w.createObject("Ball");
-             o->localScale = {1, 3, 1};
+             o->setLocalScale({1, 3, 1});
              auto* c = o->addComponent<SphereCollider>();
              c->radius = 0.5f;
              return c;
@@ -221,8 +221,8 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"mesh collider primitive",
          [](World& w) {
              auto* o = w.createObject("Rug");
-             o->localPosition = {0, 1, 0};
-             o->localScale = {0.1f, 1, 0.2f};
+             o->setLocalPosition({0, 1, 0});
+             o->setLocalScale({0.1f, 1, 0.2f});
              return o->addComponent<MeshCollider>();  // "plane"
          },
          {-0.5f, 1, -1}, {0.5f, 1, 1}, std::nullopt},

@@ -289,7 +289,7 @@ TEST(CharacterController, ClimbsAndDescendsAFlightOfStairs) {
     // 16 risers of 0.1875 m from z = 0 to z = 5, then a landing at 3 m.
     Object* stairs = s.world.createObject("Stairs");
     stairs->setPosition({0, 1.5f, 2.5f});
-    stairs->localScale = {2, 3, 5};
+    stairs->setLocalScale({2, 3, 5});
     stairs->addComponent<MeshCollider>()->mesh = "stairs";
     s.box("Landing", {0, 2.5f, 7}, {2, 1, 4});
     s.walker->velocity = {0, 0, 2};

@@ -67,7 +67,7 @@ class Mover : public Behaviour {
 public:
     Vec3 velocity;
     const char* typeName() const override { return "Mover"; }
-    void fixedUpdate() override { object().localPosition = object().localPosition + velocity * kStep; }
+    void fixedUpdate() override { object().setLocalPosition(object().localPosition() + velocity * kStep); }
 };
 
 struct Scene {
@@ -217,6 +217,65 @@ TEST(Trigger, ObjectMovedByCodeIntoATriggerGetsEnter) {
     EXPECT_EQ(log->count("stay", "Key"), 1);
 }
 
+TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
+    // Physics only looks again at objects that report a change: each way
+    // of changing a pose must report, also for a child whose parent moved.
+    struct Case {
+        const char* name;
+        std::function<void(Object& key, Object& holder)> move;
+    };
+    const Case cases[] = {
+        {"local position", [](Object& k, Object&) { k.setLocalPosition({0, 0, 0.5f}); }},
+        {"world position", [](Object& k, Object&) { k.setPosition({0, 0, 0.5f}); }},
+        {"scale", [](Object& k, Object&) { k.setLocalScale({100, 1, 1}); }},
+        {"rotation", [](Object& k, Object&) { k.setLocalEulerAngles({0, 90, 0}); }},
+        {"parent moved", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setPosition({0, 0, 0.5f});
+         }},
+        {"parent scaled", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setLocalScale({100, 1, 1});
+         }},
+        {"parent rotated", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setLocalEulerAngles({0, 90, 0});
+         }},
+        {"re-parented keeping its local place", [](Object& k, Object& h) {
+             h.setPosition({-10, 0, 0.5f});
+             k.setParent(&h, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+        // A thin rod 10 m away along z: moved, turned or stretched along x it crosses the zone.
+        Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 40});
+        Object* holder = s.world.createObject("Holder");
+        holder->setPosition({10, 0, 0});
+        s.steps(3);
+        ASSERT_EQ(log->count("enter", "Key"), 0);
+        c.move(*key, *holder);
+        s.steps(2);
+        EXPECT_EQ(log->count("enter", "Key"), 1);
+    }
+}
+
+TEST(Trigger, AnObjectMovedAndDestroyedInOneFrameLeavesQuietly) {
+    Scene s;
+    auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+    Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 0.2f});
+    Object* other = s.box("Other", {10, 0, 3}, {0.2f, 0.2f, 0.2f});
+    s.steps(2);
+    key->setPosition({0, 0, 0.5f});
+    other->setPosition({0, 0, -0.5f});
+    s.world.destroy(key);
+    s.steps(2);
+    EXPECT_EQ(log->count("enter", "Key"), 0);
+    EXPECT_EQ(log->count("enter", "Other"), 1);
+}
+
 TEST(Trigger, HowAPairEndsDecidesWhetherThereIsAnExit) {
     struct Case {
         const char* name;
@@ -256,7 +315,7 @@ TEST(Trigger, ChildTriggerOfARigidbodyFollowsItAndReportsOnItsOwnObject) {
     Rigidbody* ball = s.crate("Ball", {0, 5, 0}, 0.5f);
     auto* ballLog = ball->object().addComponent<TriggerLog>();
     Object* sensor = s.world.createObject("Sensor", &ball->object());
-    sensor->localPosition = {};
+    sensor->setLocalPosition({});
     auto* sense = sensor->addComponent<SphereCollider>();
     sense->radius = 1.2f;
     sense->isTrigger = true;

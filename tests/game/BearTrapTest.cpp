@@ -82,11 +82,11 @@ TEST(BearTrap, CaughtCrouchingHeIsHeldWithHisViewAtStandingHeight) {
     engine::Object& head = *t.h.world.findAny("Player/CameraShakeAnim");
     crawl.crouch();
     t.h.world.run(0.5);
-    ASSERT_NEAR(head.localPosition.y, 0.016f, 1e-4f);
+    ASSERT_NEAR(head.localPosition().y, 0.016f, 1e-4f);
     engine::Object* player = t.h.world.findAny("Player");
     t.lay(player->position() - engine::Vec3{0, 0.9f + 0.075f, 0});  // the crouched body's centre is 0.9 up
     t.h.world.run(0.1);
-    EXPECT_FLOAT_EQ(head.localPosition.y, 0.786f) << "the trap lifts the head the crouch lowered";
+    EXPECT_FLOAT_EQ(head.localPosition().y, 0.786f) << "the trap lifts the head the crouch lowered";
     EXPECT_FALSE(crawl.PlayerHukarSig);
     EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
 }

@@ -110,8 +110,8 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
             EXPECT_FALSE(t.h.world.findAny(c.view)->activeSelf());
         }
         if (c.lid) {
-            EXPECT_TRUE(sameRotation(t.h.world.findAny(c.lid)->localRotation,
-                                     engine::Quat::fromEuler({c.lidAngle, 0, 0})));
+            EXPECT_TRUE(
+                sameRotation(t.h.world.findAny(c.lid)->localRotation(), engine::Quat::fromEuler({c.lidAngle, 0, 0})));
         }
         const bool stopped = c.handedOver || c.hiding == Hiding::UnderBed;
         EXPECT_FLOAT_EQ(t.agentSpeed(), stopped ? 0.f : 1.2f);

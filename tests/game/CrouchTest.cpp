@@ -34,7 +34,7 @@ TEST(Crouch, EachTapTakesTheNextPostureWithItsCapsuleHeadSpeedsPictureAndSound) 
         rig.tap(kButton);
         EXPECT_NEAR(rig.player().position().y, centreBefore, 0.05f) << "the capsule's centre stays where it was";
         EXPECT_FLOAT_EQ(rig.capsule().height, p.height);
-        EXPECT_FLOAT_EQ(rig.object("Player/CameraShakeAnim").localPosition.y, p.head);
+        EXPECT_FLOAT_EQ(rig.object("Player/CameraShakeAnim").localPosition().y, p.head);
         EXPECT_EQ(rig.movement().forwardSpeed, p.forward);
         EXPECT_EQ(rig.movement().backwardSpeed, p.backward);
         EXPECT_EQ(rig.movement().sidestepSpeed, p.sidestep);

@@ -237,7 +237,7 @@ TEST(BedVolume, TheButtonShowsNearTheBedAndStaysWhileHeHidesUnderIt) {
     auto* capsule = p.player.addComponent<engine::CharacterController>();
     capsule->height = 2.76f;
     engine::Object& volume = *p.world.createObject("BedVolume");
-    volume.localScale = {3, 2, 3};
+    volume.setLocalScale({3, 2, 3});
     volume.addComponent<engine::BoxCollider>()->isTrigger = true;
     auto* near = volume.addComponent<bedTrigger>();
     near->button = p.button->ref();
@@ -297,7 +297,7 @@ TEST(HidingVolumes, InsideThePlayerCountsAsHiddenAndTheHoleSaysSo) {
         auto& capsule = *player.addComponent<engine::CharacterController>();
         capsule.height = 2.76f;
         engine::Object& volume = *world.createObject("Volume");
-        volume.localScale = {3, 3, 3};
+        volume.setLocalScale({3, 3, 3});
         volume.addComponent<engine::BoxCollider>()->isTrigger = true;
         engine::Behaviour* hidden = volume.addComponent(world.registry().create(type));
         std::string why;

@@ -43,10 +43,10 @@ struct Board {
     Board(MachineRoom& r, Vec3 at) : room(r), board(*r.world.createObject("Board")) { board.setPosition(at); }
     plattaflyttas& tile(float x, float z) {
         engine::Object* t = room.world.instantiate({"Tile"}, {}, {}, &board);
-        t->localPosition = {x, 0, z};
+        t->setLocalPosition({x, 0, z});
         return *t->getComponent<plattaflyttas>();
     }
-    static Vec3 cell(const plattaflyttas& t) { return t.object().localPosition; }
+    static Vec3 cell(const plattaflyttas& t) { return t.object().localPosition(); }
 };
 }  // namespace
 
@@ -70,7 +70,7 @@ TEST(SlidingTiles, ATileTakesTheFirstFreeSideInItsOrderOnlyOneStepAndSoundsOnlyW
         tile->Upp = c.upp, tile->H = c.h, tile->Ner = c.ner, tile->V = c.v;
         tile->MovePlatta();
         room.run(0.2);  // it slides over a few frames
-        EXPECT_EQ(t.localPosition, c.moved);
+        EXPECT_EQ(t.localPosition(), c.moved);
         EXPECT_EQ(room.played("slide"), c.moved == Vec3{} ? 0 : 1);
     }
 }
@@ -330,11 +330,11 @@ TEST(FloatingMessage, ShowsOnceForThreeSecondsSinkingAndTheVolumeGoes) {
     EXPECT_TRUE(text.activeSelf());
     EXPECT_FALSE(room.world.find("NeedToGetOutTrigger"));
     room.run(1);
-    EXPECT_LT(text.localPosition.y, TextInactivate::kStartY - 0.05f);
+    EXPECT_LT(text.localPosition().y, TextInactivate::kStartY - 0.05f);
     EXPECT_TRUE(sink->travelDown);
     room.run(2.2);
     EXPECT_FALSE(text.activeSelf());
-    EXPECT_FLOAT_EQ(text.localPosition.y, TextInactivate::kStartY);
+    EXPECT_FLOAT_EQ(text.localPosition().y, TextInactivate::kStartY);
     EXPECT_FLOAT_EQ(sink->timer, 3);
 }
 
