@@ -37,14 +37,14 @@ struct House {
         auto* stairs = world.createObject("Stairs");
         stairs->setLocalPosition({18.9f, kStorey * 0.5f, 2.9f});  // x 18..19.8, rising from z = 1 to 4.8
         stairs->setLocalScale({1.8f, kStorey, 3.8f});
-        stairs->addComponent<engine::MeshCollider>()->mesh = "stairs";
+        stairs->addComponent<engine::MeshCollider>()->setMesh("stairs");
         ++colliders;
     }
 
     void box(Vec3 lo, Vec3 hi) {
         auto* o = world.createObject("Box");
         o->setLocalPosition((lo + hi) * 0.5f);
-        o->addComponent<engine::BoxCollider>()->size = hi - lo;
+        o->addComponent<engine::BoxCollider>()->setSize(hi - lo);
         ++colliders;
     }
 

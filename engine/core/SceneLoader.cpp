@@ -529,6 +529,7 @@ void SceneLoader::applyFields(Context& cx, Pending& p) {
         [&](const std::string& ref, std::string& why) { return resolve(cx, p, ref, why); }, m_world);
     for (auto& [name, def] : m_library->templates) reader.m_templates.insert(name);
     p.component->describe(reader);
+    p.component->fieldsWritten();
     reader.checkAllUsed();
 }
 

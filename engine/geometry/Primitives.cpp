@@ -218,7 +218,7 @@ ObjectTransform::ObjectTransform(const Object& o) : origin(o.position()), scale{
 bool appendColliderTriangles(const Collider& collider, TriangleMesh& out) {
     ObjectTransform world(collider.object());
     const ColliderShape shape = collider.shape();
-    const Vec3 c = collider.center;
+    const Vec3 c = collider.center();
     switch (shape.kind) {
         case ColliderShape::Kind::Box: {
             Vec3 s = shape.size;

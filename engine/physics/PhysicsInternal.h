@@ -103,6 +103,7 @@ struct ColliderEntry {
     bool resolved = false;     // owner and group root worked out
     bool needsBuild = true;
     bool builtTrigger = false;
+    bool fieldsChanged = true;  // written since last found as built; until then the collider is not read
     ColliderShape builtShape;
     Vec3 builtCenter;
     std::uint64_t serial = 0;  // creation order: every ordering uses it
@@ -123,7 +124,7 @@ struct ColliderEntry {
     bool teleported = false;  // this step: pairs it leaves end silently
     std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
 
-    bool isTrigger() const { return !controller && collider->isTrigger; }
+    bool isTrigger() const { return !controller && collider->isTrigger(); }
 };
 
 struct BodyEntry {
@@ -228,6 +229,9 @@ struct PhysicsWorld::Impl {
     void forget(const Collider& c);  // destructor: drop ignore pairs
     bool inIgnoreList(const Collider& c) const;
     void letGo(const Collider& c);  // forgets the world when nothing here names the collider
+    void colliderChanged(ColliderEntry& e);
+    /// Shape, centre and trigger flag are what was last built.
+    bool asBuilt(const ColliderEntry& e) const;
 
     /// Brings Bullet up to date with the objects.
     void sync();
@@ -308,6 +312,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const ObjectSlot*, TransformNode*> m_nodes;
     std::vector<Object*> m_moved;         // takeMoves' list, kept for its capacity
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
+    std::vector<ColliderEntry*> m_changed;  // fieldsChanged set
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;

@@ -41,8 +41,8 @@ btTransform frame(Vec3 position, Quat rotation) { return btTransform(toBt(rotati
 // The collider's own frame: its object's pose moved by the scaled centre.
 // Controllers stand upright and ignore scale.
 btTransform colliderFrame(const ColliderEntry& e, const Pose& p) {
-    if (e.controller) return btTransform(btQuaternion::getIdentity(), toBt(p.position + p.rotation.rotate(e.collider->center)));
-    return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center)), p.rotation);
+    if (e.controller) return btTransform(btQuaternion::getIdentity(), toBt(p.position + p.rotation.rotate(e.collider->center())));
+    return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center())), p.rotation);
 }
 
 void warnMeshOnce(std::string_view name) {
@@ -409,7 +409,19 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (e->controller && m_controllerByObject.emplace(&c.object(), e).second) structureDirty = true;
     PhysicsAccess::entry(c) = e;
     m_colliders.push_back(e);
+    m_changed.push_back(e);
     added = true;
+}
+
+void PhysicsWorld::Impl::colliderChanged(ColliderEntry& e) {
+    if (e.fieldsChanged) return;
+    e.fieldsChanged = true;
+    m_changed.push_back(&e);
+}
+
+bool PhysicsWorld::Impl::asBuilt(const ColliderEntry& e) const {
+    return e.collider->hasShape(e.builtShape) && e.collider->center() == e.builtCenter &&
+           e.isTrigger() == e.builtTrigger;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -429,6 +441,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         structureDirty = true;
     }
     releaseNode(e->node);
+    if (e->fieldsChanged) std::erase(m_changed, e);
     PhysicsAccess::entry(c) = nullptr;
     m_colliders[e->slot] = nullptr;
     m_colliderPool.release(e);
@@ -554,7 +567,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
     destroyStandalone(e);
     bool trigger = e.isTrigger();
     e.builtShape = e.collider->shape();
-    e.builtCenter = e.collider->center;
+    e.builtCenter = e.collider->center();
     e.builtScale = absolute(p.scale);
     e.builtTrigger = trigger;
     e.needsBuild = false;
@@ -582,8 +595,10 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
-    bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
-    bool rebuild = e.needsBuild || !e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger;
+    // Unchanged fields are as built: the collider itself need not be read.
+    bool changed = e.fieldsChanged;
+    bool moved = e.node->changedTick > e.syncedTick || (changed && !(e.collider->center() == e.builtCenter));
+    bool rebuild = e.needsBuild || (changed && (!e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger));
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
     if (rebuild) {
         buildStandalone(e, pose(e.node));
@@ -609,7 +624,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
     world->updateSingleAabb(e.object.get());
     wake(e);
     e.lastPosition = at;
-    e.builtCenter = e.collider->center;
+    e.builtCenter = e.collider->center();
     e.syncedTick = tick;
 }
 
@@ -692,7 +707,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
         checkNode(m->node);
         const Pose& mp = pose(m->node);
         m->builtShape = m->collider->shape();
-        m->builtCenter = m->collider->center;
+        m->builtCenter = m->collider->center();
         m->builtScale = absolute(mp.scale);
         m->builtTrigger = false;
         m->syncedTick = tick;
@@ -778,7 +793,7 @@ void PhysicsWorld::Impl::syncBodies() {
         // A member's shape, or its place within the body, changed.
         for (ColliderEntry* m : b.members) {
             if (!m) continue;
-            if (!m->collider->hasShape(m->builtShape) || !(m->collider->center == m->builtCenter)) {
+            if (m->fieldsChanged && (!m->collider->hasShape(m->builtShape) || !(m->collider->center() == m->builtCenter))) {
                 b.compoundDirty = true;
                 break;
             }
@@ -945,7 +960,7 @@ void PhysicsWorld::Impl::sync() {
         if (!e) continue;
         checkNode(e->node);
         // A trigger switched on or off under a body joins or leaves its compound.
-        if (e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
+        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
         if (!e->resolved || structureDirty) {
             deferred = true;
             continue;
@@ -960,6 +975,10 @@ void PhysicsWorld::Impl::sync() {
     }
     syncBodies();
     syncJoints();
+    std::erase_if(m_changed, [&](ColliderEntry* e) {
+        e->fieldsChanged = !asBuilt(*e);
+        return !e->fieldsChanged;
+    });
     added = false;
 }
 

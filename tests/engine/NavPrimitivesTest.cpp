@@ -170,8 +170,8 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
              auto* o = w.createObject("Crate");
              o->setLocalPosition({1, 2, 3});
              auto* c = o->addComponent<BoxCollider>();
-             c->size = {2, 4, 6};
-             c->center = {0, 2, 0};
+             c->setSize({2, 4, 6});
+             c->setCenter({0, 2, 0});
              return c;
          },
          {0, 2, 0}, {2, 6, 6}, 48.0f},
@@ -185,8 +185,8 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
              o->setLocalPosition({1, 0, 0});
              o->setLocalRotation({});  // turned with its parent
              auto* c = o->addComponent<BoxCollider>();
-             c->size = {1, 2, 3};
-             c->center = {0, 1, 0};
+             c->setSize({1, 2, 3});
+             c->setCenter({0, 1, 0});
              return c;
          },
          // The child sits 2 m along the parent's turned X (world -Z); its
@@ -204,7 +204,7 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
              auto* o = w.createObject("Ball");
              o->setLocalScale({1, 3, 1});
              auto* c = o->addComponent<SphereCollider>();
-             c->radius = 0.5f;
+             c->setRadius(0.5f);
              return c;
          },
          {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}, std::nullopt},
@@ -213,8 +213,8 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
              auto* o = w.createObject("Log");
              o->setEulerAngles({0, 0, 90});
              auto* c = o->addComponent<CapsuleCollider>();
-             c->radius = 0.25f;
-             c->height = 3;
+             c->setRadius(0.25f);
+             c->setHeight(3);
              return c;
          },
          {-1.5f, -0.25f, -0.25f}, {1.5f, 0.25f, 0.25f}, std::nullopt},
@@ -245,7 +245,7 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
 TEST(NavPrimitives, MeshFilesAreNotPrimitivesAndAddNothing) {
     Runtime rt(SettingsStore::inMemory());
     auto* c = rt.world().createObject("Statue")->addComponent<MeshCollider>();
-    c->mesh = "statue.obj";
+    c->setMesh("statue.obj");
     TriangleMesh out = boxMesh();
     EXPECT_FALSE(appendColliderTriangles(*c, out));
     EXPECT_EQ(out.triangleCount(), 12u);

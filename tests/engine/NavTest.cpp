@@ -45,7 +45,7 @@ struct NavWorld {
     Object* box(const std::string& name, Vec3 position, Vec3 size) {
         Object* o = world.createObject(name);
         o->setLocalPosition(position);
-        o->addComponent<BoxCollider>()->size = size;
+        o->addComponent<BoxCollider>()->setSize(size);
         return o;
     }
     // A 20 x 20 m floor with its top at y = 0.1.
@@ -157,7 +157,7 @@ TEST(NavMesh, StairsClimbOnlyWhenEachStepIsLowEnough) {
         Object* flight = w.world.createObject("Flight");
         flight->setLocalPosition({0, kTop + 1.5f, 3});  // from z = 0 to 6, y = 0.1 to 3.1
         flight->setLocalScale({1.5f, 3, 6});
-        flight->addComponent<MeshCollider>()->mesh = c.mesh;
+        flight->addComponent<MeshCollider>()->setMesh(c.mesh);
         ASSERT_TRUE(w.nav.build(w.world));
         std::optional<float> length = w.nav.pathLength({0, kTop, -3}, {0, 3.1f, 8});
         EXPECT_EQ(length.has_value(), c.reachesTheLanding);
@@ -175,7 +175,7 @@ TEST(NavMesh, OnlyStaticSolidCollidersOnActiveObjectsAreGround) {
     };
     const Case cases[] = {
         {"a static box", [](Object&, World&) {}, true},
-        {"a trigger", [](Object& p, World&) { p.getComponent<BoxCollider>()->isTrigger = true; }, false},
+        {"a trigger", [](Object& p, World&) { p.getComponent<BoxCollider>()->setTrigger(true); }, false},
         {"a disabled collider", [](Object& p, World&) { p.getComponent<BoxCollider>()->setEnabled(false); }, false},
         {"an inactive object", [](Object& p, World&) { p.setActive(false); }, false},
         {"a rigid body", [](Object& p, World&) { p.addComponent<FakeRigidbody>(); }, false},

@@ -80,8 +80,8 @@ struct Scene {
         Object* o = world.createObject(name, parent);
         o->setPosition(position);
         auto* c = o->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return o;
     }
     // A 40 x 40 m floor with its top at y = 0.
@@ -262,6 +262,59 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
     }
 }
 
+TEST(Trigger, EveryWayOfChangingAColliderReachesPhysics) {
+    // Physics only reads colliders that report a change: each field that
+    // shapes or places one must report, from code and from scripts.
+    struct Case {
+        const char* name;
+        // Makes "Key", not touching the solid at the origin, and returns what brings it in.
+        std::function<std::function<void()>(Scene&)> make;
+    };
+    auto farBox = [](Scene& s) { return s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 0.2f}, true)->getComponent<BoxCollider>(); };
+    const Case cases[] = {
+        {"size", [&](Scene& s) { return [c = farBox(s)] { c->setSize({20, 0.2f, 0.2f}); }; }},
+        {"centre", [&](Scene& s) { return [c = farBox(s)] { c->setCenter({-10, 0, 0}); }; }},
+        {"script", [&](Scene& s) {
+             return [c = farBox(s)] {
+                 std::string why;
+                 EXPECT_TRUE(writeField(*c, "size", "20 0.2 0.2", why)) << why;
+             };
+         }},
+        {"trigger flag", [](Scene& s) {
+             auto* c = s.box("Key", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f})->getComponent<BoxCollider>();
+             return [c] { c->setTrigger(true); };
+         }},
+        {"sphere radius", [](Scene& s) {
+             Object* o = s.world.createObject("Key");
+             o->setPosition({10, 0, 0});
+             auto* c = o->addComponent<SphereCollider>();
+             c->setTrigger(true);
+             c->setRadius(0.1f);
+             return [c] { c->setRadius(10); };
+         }},
+        {"capsule height", [](Scene& s) {
+             Object* o = s.world.createObject("Key");
+             o->setPosition({0, 10, 0});
+             auto* c = o->addComponent<CapsuleCollider>();
+             c->setTrigger(true);
+             c->setRadius(0.1f);
+             c->setHeight(0.2f);
+             return [c] { c->setHeight(20); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto* log = s.box("Wall", {0, 0, 0}, {2, 2, 2})->addComponent<TriggerLog>();
+        auto change = c.make(s);
+        s.steps(3);
+        ASSERT_EQ(log->count("enter", "Key"), 0);
+        change();
+        s.steps(2);
+        EXPECT_EQ(log->count("enter", "Key"), 1);
+    }
+}
+
 TEST(Trigger, AnObjectMovedAndDestroyedInOneFrameLeavesQuietly) {
     Scene s;
     auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
@@ -317,8 +370,8 @@ TEST(Trigger, ChildTriggerOfARigidbodyFollowsItAndReportsOnItsOwnObject) {
     Object* sensor = s.world.createObject("Sensor", &ball->object());
     sensor->setLocalPosition({});
     auto* sense = sensor->addComponent<SphereCollider>();
-    sense->radius = 1.2f;
-    sense->isTrigger = true;
+    sense->setRadius(1.2f);
+    sense->setTrigger(true);
     auto* sensorLog = sensor->addComponent<TriggerLog>();
     // Beside the fall: only the sensor reaches it, once the ball is low enough.
     Object* zone = s.box("Zone", {1.5f, 1, 0}, {1, 1, 1}, true);
@@ -346,9 +399,9 @@ TEST(Raycast, MasksTriggersAndDistances) {
     player->layer = 8;
     player->setPosition({0, 0, -2});
     auto* cc = player->addComponent<CharacterController>();
-    cc->radius = 0.4f;
-    cc->height = 2;
-    cc->center = {0, 1, 0};
+    cc->setRadius(0.4f);
+    cc->setHeight(2);
+    cc->setCenter({0, 1, 0});
     // A body carrying a collider on another layer on a child.
     Rigidbody* crate = s.crate("Crate", {5, 0.5f, 0});
     crate->isKinematic = true;
@@ -356,7 +409,7 @@ TEST(Raycast, MasksTriggersAndDistances) {
     handle->layer = 6;
     Object* plane = s.world.createObject("Plane");
     plane->setPosition({50, 2, 0});
-    plane->addComponent<MeshCollider>()->mesh = "plane";
+    plane->addComponent<MeshCollider>()->setMesh("plane");
     s.steps(1);
 
     const std::uint32_t all = ~0u;
@@ -686,7 +739,7 @@ TEST(HingeJoint, HangsADoorOnAConnectedBodyAndFollowsIt) {
     Rigidbody* frame = s.crate("Frame", {0, 2, 0}, 0.2f);
     frame->isKinematic = true;
     Rigidbody* door = s.crate("Door", {0.6f, 2, 0}, 1);
-    door->object().getComponent<BoxCollider>()->size = {1, 2, 0.1f};
+    door->object().getComponent<BoxCollider>()->setSize({1, 2, 0.1f});
     door->useGravity = false;
     auto* hinge = door->object().addComponent<HingeJoint>();
     hinge->anchor = {-0.5f, 0, 0};  // the door's left edge

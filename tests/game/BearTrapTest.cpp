@@ -64,7 +64,7 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
     EXPECT_EQ(trap.object().tag, "BearTrapActivated");
     auto& move = t.h.component<FPSControllerNEW>("Player");
     EXPECT_EQ(move.forwardSpeed + move.backwardSpeed + move.sidestepSpeed, 0);
-    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
+    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.31f);
     for (const char* off : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/AllBedButtons"})
         EXPECT_FALSE(t.h.world.findAny(off)->activeSelf()) << off;
     t.expectHeard();
@@ -88,7 +88,7 @@ TEST(BearTrap, CaughtCrouchingHeIsHeldWithHisViewAtStandingHeight) {
     t.h.world.run(0.1);
     EXPECT_FLOAT_EQ(head.localPosition().y, 0.786f) << "the trap lifts the head the crouch lowered";
     EXPECT_FALSE(crawl.PlayerHukarSig);
-    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
+    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.31f);
 }
 
 TEST(BearTrap, SnappedEmptyItIsHeardAndGoesAfterItsTime) {

@@ -103,7 +103,7 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         if (c.handedOver) {
             EXPECT_TRUE(t.player->active()) << "playerCaught lives on him and must run";
             EXPECT_FALSE(t.crawl->PlayerHukarSig) << "stood up";
-            EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.76f);
+            EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.76f);
             EXPECT_FALSE(t.h.world.findAny("HUD/CrouchButtonParent")->activeSelf());
         }
         if (c.view) {

@@ -81,7 +81,7 @@ struct HouseMorning : AfterFirstMorning {
     /// Where the selection ray should meet a target: the centre of its collider.
     static Vec3 aimPoint(engine::Object& o) {
         auto* c = o.getComponent<engine::Collider>();
-        return o.transformPoint(c ? c->center : Vec3{});
+        return o.transformPoint(c ? c->center() : Vec3{});
     }
     /// Stands him on the floor below a target at a spot from which his
     /// selection ray meets it first, aimed at it. Spots inside furniture or

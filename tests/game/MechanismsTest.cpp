@@ -170,7 +170,7 @@ struct Guillotine {
         lever.tag = "giljotinspak";
         blade.tag = "giljotinklinga";
         blade.setPosition({0, 4, 5});
-        blade.addComponent<engine::BoxCollider>()->size = {0.1f, 0.4f, 1};
+        blade.addComponent<engine::BoxCollider>()->setSize({0.1f, 0.4f, 1});
         g.melon = melon.ref();
         g.deladMelon = cut.ref();
         g.keyShow = key.ref();
@@ -240,7 +240,7 @@ TEST(TunnelGate, SwingsAsideOnceAndLetsThePlayerThrough) {
     MachineRoom room;
     engine::Object& gate = room.volume("TunnelLock", {0, 1, 0});
     auto* solid = gate.addComponent<engine::BoxCollider>();
-    solid->size = {2, 2, 0.1f};
+    solid->setSize({2, 2, 0.1f});
     gate.addComponent<engine::Animation>()->clips = {"TunnelLock"};
     auto* lock = gate.addComponent<moveTunnellock>();
     lock->ObjectLjud = "gate";

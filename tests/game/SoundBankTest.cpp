@@ -145,13 +145,13 @@ TEST(SoundBank, WalkingIntoAnAreaTriggerSwapsTheAmbience) {
     auto& to = s.make<backgroundSound>(0);
     engine::Object* area = s.world.createObject("Area");
     area->setLocalPosition({0, 1, 5});
-    area->addComponent<engine::BoxCollider>()->isTrigger = true;
+    area->addComponent<engine::BoxCollider>()->setTrigger(true);
     auto* swap = area->addComponent<fadeBGsounds>();
     swap->Sound1 = from.object().ref();
     swap->Sound2 = to.object().ref();
 
     engine::Object* visitor = s.world.createObject("Cat");
-    visitor->addComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    visitor->addComponent<engine::BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});
     visitor->setLocalPosition({0, 1, 5});
     s.world.run(0.1);
     EXPECT_FALSE(to.fadeUp) << "only the player switches the ambience";
@@ -159,7 +159,7 @@ TEST(SoundBank, WalkingIntoAnAreaTriggerSwapsTheAmbience) {
     engine::Object* player = s.world.createObject("Player");
     player->tag = "Player";
     player->setLocalPosition({0, 0, 0});
-    player->addComponent<engine::CharacterController>()->center = {0, 1, 0};
+    player->addComponent<engine::CharacterController>()->setCenter({0, 1, 0});
     s.world.run(0.1);
     for (int i = 0; i < 30 && !to.fadeUp; ++i) {
         player->getComponent<engine::CharacterController>()->move({0, 0, 0.2f});

@@ -113,6 +113,7 @@ void DevOverlay::inspector(Object& o) {
             bool enabled = c->enabled();
             if (ImGui::Checkbox("enabled", &enabled)) c->setEnabled(enabled);
             c->describe(fields);
+            c->fieldsWritten();
         }
         ImGui::PopID();
     }
