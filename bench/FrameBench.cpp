@@ -23,8 +23,8 @@ public:
     const char* typeName() const override { return "BenchMover"; }
     void update() override {
         float dt = world().time().deltaTime;
-        auto& p = object().localPosition;
-        p = p + velocity * dt;
+        engine::Vec3 p = object().localPosition() + velocity * dt;
+        object().setLocalPosition(p);
         if (p.x > 10 || p.x < -10) velocity.x = -velocity.x;
     }
     engine::Vec3 velocity{1, 0, 0.5f};

@@ -35,16 +35,16 @@ struct House {
         std::mt19937 rng(7);
         for (int level = 0; level < 2; ++level) storey(level, static_cast<float>(level) * kStorey, rng);
         auto* stairs = world.createObject("Stairs");
-        stairs->localPosition = {18.9f, kStorey * 0.5f, 2.9f};  // x 18..19.8, rising from z = 1 to 4.8
-        stairs->localScale = {1.8f, kStorey, 3.8f};
-        stairs->addComponent<engine::MeshCollider>()->mesh = "stairs";
+        stairs->setLocalPosition({18.9f, kStorey * 0.5f, 2.9f});  // x 18..19.8, rising from z = 1 to 4.8
+        stairs->setLocalScale({1.8f, kStorey, 3.8f});
+        stairs->addComponent<engine::MeshCollider>()->setMesh("stairs");
         ++colliders;
     }
 
     void box(Vec3 lo, Vec3 hi) {
         auto* o = world.createObject("Box");
-        o->localPosition = (lo + hi) * 0.5f;
-        o->addComponent<engine::BoxCollider>()->size = hi - lo;
+        o->setLocalPosition((lo + hi) * 0.5f);
+        o->addComponent<engine::BoxCollider>()->setSize(hi - lo);
         ++colliders;
     }
 
@@ -154,7 +154,7 @@ void BM_NavCrowdStepOneAgent(benchmark::State& state) {
     House house;
     house.nav.setCacheDirectory({});
     auto* walker = house.world.createObject("Walker");
-    walker->localPosition = {2, 0, 2};
+    walker->setLocalPosition({2, 0, 2});
     auto* agent = walker->addComponent<engine::NavMeshAgent>();
     house.nav.build(house.world);
     const Vec3 ends[2] = {{2, 0, 2}, {12.5f, 0, 27}};

@@ -22,8 +22,8 @@ engine::Object* box(engine::World& world, const std::string& name, engine::Vec3 
     engine::Object* o = world.createObject(name, parent);
     o->setPosition(at);
     auto* c = o->addComponent<engine::BoxCollider>();
-    c->size = size;
-    c->isTrigger = trigger;
+    c->setSize(size);
+    c->setTrigger(trigger);
     return o;
 }
 
@@ -71,9 +71,9 @@ void BM_PhysicsStepHouse(benchmark::State& state) {
     player->layer = 8;
     player->setPosition({2.5f, 0, 2.5f});
     auto* cc = player->addComponent<engine::CharacterController>();
-    cc->radius = 0.4f;
-    cc->height = 1.8f;
-    cc->center = {0, 0.9f, 0};
+    cc->setRadius(0.4f);
+    cc->setHeight(1.8f);
+    cc->setCenter({0, 0.9f, 0});
 
     // Let the bodies settle and sleep, as they do in the house.
     for (int i = 0; i < 200; ++i) physics.fixedStep(world, kStep);

@@ -467,7 +467,7 @@ std::vector<Vec3> Bot::waysThrough() const {
     for (const char* tag : {"innerdoorClosed", "innerdoorOpen"})
         for (Object* door : m_world.findAllWithTag(tag))
             if (auto* leaf = door->getComponent<engine::Collider>())
-                out.push_back(door->position() + door->rotation().rotate(leaf->center));
+                out.push_back(door->position() + door->rotation().rotate(leaf->center()));
     return out;
 }
 

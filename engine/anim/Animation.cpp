@@ -232,9 +232,9 @@ void Animation::apply() {
         float n = sum.weight;
         Vec3 v{sum.value[0] / n, sum.value[1] / n, sum.value[2] / n};
         switch (sum.property) {
-            case ClipTrack::Property::Position: sum.target->localPosition = v; break;
-            case ClipTrack::Property::Scale: sum.target->localScale = v; break;
-            case ClipTrack::Property::Rotation: sum.target->localRotation = sum.rotation.normalized(); break;
+            case ClipTrack::Property::Position: sum.target->setLocalPosition(v); break;
+            case ClipTrack::Property::Scale: sum.target->setLocalScale(v); break;
+            case ClipTrack::Property::Rotation: sum.target->setLocalRotation(sum.rotation.normalized()); break;
             case ClipTrack::Property::Color: {
                 Color c{v.x, v.y, v.z, sum.value[3] / n};
                 if (auto* r = sum.target->getComponent<Renderer>()) r->material.color = c;

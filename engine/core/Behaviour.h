@@ -23,6 +23,8 @@ public:
     virtual const char* typeName() const = 0;
     /// Lists the fields and operations, once, for every tool that needs them.
     virtual void describe(Fields&) {}
+    /// After a scene file, script or tool wrote fields through describe().
+    virtual void fieldsWritten() {}
 
     // The frame and trigger hooks' empty defaults mark themselves unused on
     // their first call, so the world stops calling them: most components

@@ -172,6 +172,7 @@ bool writeField(Behaviour& c, const std::string& field, const std::string& text,
     Access a(c.world(), field);
     a.input = &text;
     c.describe(a);
+    if (a.found && a.ok) c.fieldsWritten();
     if (!a.found) why = std::string(c.typeName()) + " has no field \"" + field + "\"";
     else why = a.why;
     return a.found && a.ok;

@@ -10,7 +10,29 @@ namespace engine {
 Object::Object(World& world, std::string n)
     : name(std::move(n)), m_world(world), m_slot(std::make_shared<ObjectSlot>(ObjectSlot{this})) {}
 
-Object::~Object() { m_slot->object = nullptr; }
+Object::~Object() {
+    m_slot->object = nullptr;
+    if (m_movedAt != kNotMoved) m_world.forgetMoved(m_movedAt);
+}
+
+void Object::markMoved() {
+    if (m_movedAt == kNotMoved && m_inWorld) m_movedAt = m_world.noteMoved(*this);
+}
+
+void Object::setLocalPosition(Vec3 local) {
+    m_localPosition = local;
+    markMoved();
+}
+
+void Object::setLocalRotation(Quat local) {
+    m_localRotation = local;
+    markMoved();
+}
+
+void Object::setLocalScale(Vec3 local) {
+    m_localScale = local;
+    markMoved();
+}
 
 void Object::detachFromParent() {
     if (!m_parent) return;
@@ -24,6 +46,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     detachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    markMoved();
     if (keepWorldPose) {
         setPosition(pos);
         setRotation(rot);
@@ -53,31 +76,31 @@ void Object::refreshActive(bool parentActive) {
 }
 
 Vec3 Object::position() const {
-    return m_parent ? m_parent->transformPoint(localPosition) : localPosition;
+    return m_parent ? m_parent->transformPoint(m_localPosition) : m_localPosition;
 }
 
 Vec3 Object::transformPoint(Vec3 p) const {
-    Vec3 scaled{p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+    Vec3 scaled{p.x * m_localScale.x, p.y * m_localScale.y, p.z * m_localScale.z};
     return position() + rotation().rotate(scaled);
 }
 
 void Object::setPosition(Vec3 world) {
     if (!m_parent) {
-        localPosition = world;
+        setLocalPosition(world);
         return;
     }
     Vec3 rel = m_parent->rotation().inverse().rotate(world - m_parent->position());
-    Vec3 s = m_parent->localScale;
+    Vec3 s = m_parent->m_localScale;
     auto div = [](float a, float b) { return b == 0 ? 0 : a / b; };
-    localPosition = {div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)};
+    setLocalPosition({div(rel.x, s.x), div(rel.y, s.y), div(rel.z, s.z)});
 }
 
 Quat Object::rotation() const {
-    return m_parent ? m_parent->rotation() * localRotation : localRotation;
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
 }
 
 void Object::setRotation(Quat world) {
-    localRotation = m_parent ? (m_parent->rotation().inverse() * world).normalized() : world.normalized();
+    setLocalRotation(m_parent ? (m_parent->rotation().inverse() * world).normalized() : world.normalized());
 }
 
 Behaviour* Object::addComponent(std::unique_ptr<Behaviour> component) {

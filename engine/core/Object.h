@@ -43,18 +43,22 @@ public:
     /// Kept through scene loads (only a root object can be).
     bool surviveSceneLoad = false;
 
-    // Transform. Local values are relative to the parent.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
+    // Transform. Local values are relative to the parent. Every change goes
+    // through a setter, so systems that cache poses hear of it.
+    const Vec3& localPosition() const { return m_localPosition; }
+    void setLocalPosition(Vec3 local);
+    const Quat& localRotation() const { return m_localRotation; }
+    void setLocalRotation(Quat local);
+    const Vec3& localScale() const { return m_localScale; }
+    void setLocalScale(Vec3 local);
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().euler(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
-    Vec3 localEulerAngles() const { return localRotation.euler(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::fromEuler(degrees); }
+    Vec3 localEulerAngles() const { return m_localRotation.euler(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
@@ -78,8 +82,15 @@ private:
     friend class SceneLoader;
     void refreshActive(bool parentActive);
     void detachFromParent();
+    /// Puts this object on the world's moved list (once until it is taken).
+    void markMoved();
 
     World& m_world;
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale{1, 1, 1};
+    std::size_t m_movedAt = kNotMoved;  // index in the world's moved list
+    static constexpr std::size_t kNotMoved = ~std::size_t(0);
     Object* m_parent = nullptr;
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Behaviour>> m_components;

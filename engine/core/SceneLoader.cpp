@@ -456,10 +456,10 @@ Object* SceneLoader::buildObject(Context& cx, const json& rawDef, Object* parent
     if (expect("surviveSceneLoad", def.value("surviveSceneLoad", json()).is_boolean(), "true or false"))
         obj->surviveSceneLoad = def["surviveSceneLoad"];
     if (expect("position", isVec(def.value("position", json()), 3, 3), "[x, y, z]"))
-        obj->localPosition = toVec3(def["position"]);
+        obj->setLocalPosition(toVec3(def["position"]));
     if (expect("rotation", isVec(def.value("rotation", json()), 3, 3), "Euler degrees [x, y, z]"))
-        obj->localRotation = Quat::fromEuler(toVec3(def["rotation"]));
-    if (expect("scale", isVec(def.value("scale", json()), 3, 3), "[x, y, z]")) obj->localScale = toVec3(def["scale"]);
+        obj->setLocalRotation(Quat::fromEuler(toVec3(def["rotation"])));
+    if (expect("scale", isVec(def.value("scale", json()), 3, 3), "[x, y, z]")) obj->setLocalScale(toVec3(def["scale"]));
     if (expect("id", def.value("id", json()).is_string(), "a string")) {
         std::string id = def["id"];
         if (cx.ids.count(id) && cx.templateName.empty()) fail(here, "id \"" + id + "\" is used twice");
@@ -529,6 +529,7 @@ void SceneLoader::applyFields(Context& cx, Pending& p) {
         [&](const std::string& ref, std::string& why) { return resolve(cx, p, ref, why); }, m_world);
     for (auto& [name, def] : m_library->templates) reader.m_templates.insert(name);
     p.component->describe(reader);
+    p.component->fieldsWritten();
     reader.checkAllUsed();
 }
 

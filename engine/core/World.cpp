@@ -29,6 +29,18 @@ World::~World() {
 
 // Objects ---------------------------------------------------------------------
 
+std::size_t World::noteMoved(Object& object) {
+    m_moved.push_back(&object);
+    return m_moved.size() - 1;
+}
+
+void World::takeMoved(std::vector<Object*>& out) {
+    out.clear();
+    out.swap(m_moved);
+    for (Object* o : out)
+        if (o) o->m_movedAt = Object::kNotMoved;
+}
+
 Object* World::createObject(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(*this, std::move(name));
     Object* o = obj.get();

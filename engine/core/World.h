@@ -122,7 +122,14 @@ public:
     void run(double seconds);
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
+    /// Hands over the objects moved, scaled or re-parented since the last
+    /// call (each once, in the order they first changed; null where one has
+    /// since gone) and starts a new list. For the one system that caches poses.
+    void takeMoved(std::vector<Object*>& out);
+
     // Used by Object and Behaviour ------------------------------------------
+    std::size_t noteMoved(Object& object);
+    void forgetMoved(std::size_t at) { m_moved[at] = nullptr; }
     void refreshLive(Object& root);
     void refreshLive(Behaviour& component);
     RoutineHandle adopt(Behaviour& owner, Routine routine);
@@ -168,6 +175,7 @@ private:
     RenderSettings m_renderSettings;
     std::unique_ptr<Gui> m_gui;
 
+    std::vector<Object*> m_moved;  // see takeMoved
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Behaviour*> m_behaviours;   // creation order; compacted on removal
     // Per component, the hooks not to call: its Behaviour::m_unused, and all

@@ -209,7 +209,7 @@ const TriangleMesh* primitiveMesh(std::string_view name) {
 
 ObjectTransform::ObjectTransform(const Object& o) : origin(o.position()), scale{1, 1, 1}, rotation(o.rotation()) {
     for (const Object* p = &o; p; p = p->parent())
-        scale = {scale.x * p->localScale.x, scale.y * p->localScale.y, scale.z * p->localScale.z};
+        scale = {scale.x * p->localScale().x, scale.y * p->localScale().y, scale.z * p->localScale().z};
     ex = rotation.rotate({scale.x, 0, 0});
     ey = rotation.rotate({0, scale.y, 0});
     ez = rotation.rotate({0, 0, scale.z});
@@ -218,7 +218,7 @@ ObjectTransform::ObjectTransform(const Object& o) : origin(o.position()), scale{
 bool appendColliderTriangles(const Collider& collider, TriangleMesh& out) {
     ObjectTransform world(collider.object());
     const ColliderShape shape = collider.shape();
-    const Vec3 c = collider.center;
+    const Vec3 c = collider.center();
     switch (shape.kind) {
         case ColliderShape::Kind::Box: {
             Vec3 s = shape.size;

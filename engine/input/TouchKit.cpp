@@ -79,15 +79,15 @@ void Joystick::held(const Touch&, float, float) {
     world().input().setAxis(horizontalAxis, x);
     world().input().setAxis(verticalAxis, y);
     if (auto* k = knob.get()) {
-        if (!m_knobHomeKnown) m_knobHome = k->localPosition, m_knobHomeKnown = true;
-        k->localPosition = m_knobHome + Vec3{x * knobTravel, y * knobTravel, 0};
+        if (!m_knobHomeKnown) m_knobHome = k->localPosition(), m_knobHomeKnown = true;
+        k->setLocalPosition(m_knobHome + Vec3{x * knobTravel, y * knobTravel, 0});
     }
 }
 
 void Joystick::released() {
     world().input().setAxis(horizontalAxis, 0);
     world().input().setAxis(verticalAxis, 0);
-    if (auto* k = knob.get(); k && m_knobHomeKnown) k->localPosition = m_knobHome;
+    if (auto* k = knob.get(); k && m_knobHomeKnown) k->setLocalPosition(m_knobHome);
 }
 
 void LookPad::describe(Fields& f) {

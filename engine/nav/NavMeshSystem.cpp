@@ -149,7 +149,7 @@ bool NavMeshSystem::build(World& world) {
         bool checked = false, skip = false;
         for (const auto& c : o.components()) {
             auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider || !collider->enabled() || collider->isTrigger) continue;
+            if (!collider || !collider->enabled() || collider->isTrigger()) continue;
             if (!checked) skip = movedByOthers(o), checked = true;
             if (skip) break;
             NavGeometry::Part part;

@@ -8,22 +8,30 @@
 namespace engine {
 
 void CharacterController::describe(Fields& f) {
-    f("center", center);
-    f("radius", radius);
-    f("height", height);
+    f("center", m_center);
+    f("radius", m_radius);
+    f("height", m_height);
     f("stepOffset", stepOffset);
     f("slopeLimit", slopeLimit);
     f("skinWidth", skinWidth);
 }
 
-ColliderShape CharacterController::shape() const { return ColliderShape::capsule(radius, height); }
+ColliderShape CharacterController::shape() const { return ColliderShape::capsule(m_radius, m_height); }
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
     if (!PhysicsAccess::entry(*this) || !activeAndEnabled()) return CollisionFlags::None;
     return PhysicsAccess::impl(*PhysicsAccess::physics(*this)).move(*this, displacement);
 }
 
-void CharacterController::setHeight(float metres) { height = std::max(metres, 2 * radius); }
+void CharacterController::setRadius(float metres) {
+    m_radius = metres;
+    shapeChanged();
+}
+
+void CharacterController::setHeight(float metres) {
+    m_height = std::max(metres, 2 * m_radius);
+    shapeChanged();
+}
 
 namespace {
 
@@ -144,13 +152,13 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
     if (!e || !e->object) return CollisionFlags::None;
     const auto& capsule = static_cast<const btConvexShape&>(*e->holder.shape);
     const float skin = std::max(cc.skinWidth, 1e-4f);
-    const float stepOffset = std::clamp(cc.stepOffset, 0.0f, std::max(cc.height, 0.0f));
+    const float stepOffset = std::clamp(cc.stepOffset, 0.0f, std::max(cc.height(), 0.0f));
     const float cosLimit = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265358979f / 180.0f);
 
     const btVector3 before = e->object->getWorldTransform().getOrigin();
     btVector3 start = before;
     recover(*e, start);
-    const float feet = start.y() - std::max(cc.height * 0.5f, cc.radius);
+    const float feet = start.y() - std::max(cc.height() * 0.5f, cc.radius());
 
     struct Attempt {
         btVector3 center;
@@ -265,7 +273,7 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
     world->updateSingleAabb(e->object.get());
     wake(*e);
     Object& o = cc.object();
-    o.setPosition(fromBt(result.center) - o.rotation().rotate(cc.center));
+    o.setPosition(fromBt(result.center) - o.rotation().rotate(cc.center()));
 
     float dt = o.world().time().deltaTime;
     PhysicsAccess::velocity(cc) = dt > 0 ? fromBt(result.center - before) * (1.0f / dt) : Vec3{};

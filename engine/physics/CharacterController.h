@@ -38,8 +38,6 @@ struct ControllerHit {
 /// from code teleports it: the next move starts there.
 class CharacterController : public Collider {
 public:
-    float radius = 0.5f;      ///< metres [Limit: > 0]
-    float height = 2;         ///< metres, end to end [Limit: >= 2 * radius]
     float stepOffset = 0.3f;  ///< tallest step climbed, metres [Limit: >= 0]
     float slopeLimit = 45;    ///< steepest slope walked up, degrees [Limit: 0..90]
     float skinWidth = 0.01f;  ///< gap kept to surfaces, metres [Limit: > 0]
@@ -58,11 +56,17 @@ public:
     CollisionFlags collisionFlags() const { return m_flags; }
     /// Displacement of the last move over the frame or step time it ran in, m/s.
     Vec3 velocity() const { return m_velocity; }
-    /// Changes the height keeping the centre where it is (a crouch).
+    float radius() const { return m_radius; }
+    void setRadius(float metres);  ///< [Limit: > 0]
+    float height() const { return m_height; }  ///< metres, end to end
+    /// Changes the height keeping the centre where it is (a crouch); never
+    /// below 2 * radius.
     void setHeight(float metres);
 
 private:
     friend struct PhysicsAccess;
+    float m_radius = 0.5f;
+    float m_height = 2;
     CollisionFlags m_flags = CollisionFlags::None;
     Vec3 m_velocity;
 };

@@ -34,57 +34,81 @@ struct ColliderShape {
 /// with a Rigidbody, or below one, move with that body.
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;
-    Vec3 center;  ///< offset from the object's position, in its local space
+    bool isTrigger() const { return m_isTrigger; }
+    void setTrigger(bool trigger);
+    /// Offset from the object's position, in its local space.
+    const Vec3& center() const { return m_center; }
+    void setCenter(Vec3 center);
 
     void describe(Fields& f) override;
+    void fieldsWritten() override { shapeChanged(); }
     void onEnable() override;
     void onDisable() override;
     ~Collider() override;
 
-    /// The shape the physics world builds; read again every step, so field
-    /// changes take effect at the next one.
+    /// The shape the physics world builds; changes take effect at the next step.
     virtual ColliderShape shape() const = 0;
-    /// shape() == s, without building a shape: asked of every collider each step.
+    /// shape() == s, without building a shape.
     virtual bool hasShape(const ColliderShape& s) const { return shape() == s; }
     /// The body this collider moves with: a live Rigidbody on its object or
     /// the nearest parent that has one; nullptr for none.
     Rigidbody* attachedRigidbody() const;
 
+protected:
+    /// Every setter of a field the shape or its place depends on calls this,
+    /// so the physics world reads only colliders that changed.
+    void shapeChanged();
+    Vec3 m_center;
+
 private:
     friend struct PhysicsAccess;
     PhysicsWorld* m_physics = nullptr;  // set while registered
     ColliderEntry* m_entry = nullptr;
+    bool m_isTrigger = false;
 };
 
 /// A box of `size` metres, centred on `center`.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+    const Vec3& size() const { return m_size; }
+    void setSize(Vec3 metres);
     const char* typeName() const override { return "BoxCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
+
+private:
+    Vec3 m_size{1, 1, 1};
 };
 
 /// A sphere; a non-uniform scale makes it as big as its largest axis.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres [Limit: > 0]
+    float radius() const { return m_radius; }
+    void setRadius(float metres);  ///< [Limit: > 0]
     const char* typeName() const override { return "SphereCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
     bool hasShape(const ColliderShape& s) const override;
+
+private:
+    float m_radius = 0.5f;
 };
 
 /// A capsule standing along the object's local Y axis.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres [Limit: > 0]
-    float height = 2;     ///< metres, end to end [Limit: >= 2 * radius]
+    float radius() const { return m_radius; }
+    void setRadius(float metres);  ///< [Limit: > 0]
+    float height() const { return m_height; }
+    void setHeight(float metres);  ///< end to end [Limit: >= 2 * radius]
     const char* typeName() const override { return "CapsuleCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
+
+private:
+    float m_radius = 0.5f;
+    float m_height = 2;
 };
 
 /// A static triangle mesh of a primitive: "plane" (10 x 10 m in XZ), "box"
@@ -93,10 +117,14 @@ public:
 /// Moving with a rigid body, it becomes the convex hull of that mesh.
 class MeshCollider : public Collider {
 public:
-    std::string mesh = "plane";
+    const std::string& mesh() const { return m_mesh; }
+    void setMesh(std::string name);
     const char* typeName() const override { return "MeshCollider"; }
     void describe(Fields& f) override;
     ColliderShape shape() const override;
+
+private:
+    std::string m_mesh = "plane";
 };
 
 }  // namespace engine

@@ -6,8 +6,22 @@ namespace engine {
 // Collider ----------------------------------------------------------------------
 
 void Collider::describe(Fields& f) {
-    f("isTrigger", isTrigger);
-    f("center", center);
+    f("isTrigger", m_isTrigger);
+    f("center", m_center);
+}
+
+void Collider::shapeChanged() {
+    if (m_physics && m_entry) PhysicsAccess::impl(*m_physics).colliderChanged(*m_entry);
+}
+
+void Collider::setTrigger(bool trigger) {
+    m_isTrigger = trigger;
+    shapeChanged();
+}
+
+void Collider::setCenter(Vec3 center) {
+    m_center = center;
+    shapeChanged();
 }
 
 void Collider::onEnable() {
@@ -40,43 +54,68 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void BoxCollider::describe(Fields& f) {
     Collider::describe(f);
-    f("size", size);
+    f("size", m_size);
 }
 
-ColliderShape BoxCollider::shape() const { return ColliderShape::box(size); }
+void BoxCollider::setSize(Vec3 metres) {
+    m_size = metres;
+    shapeChanged();
+}
+
+ColliderShape BoxCollider::shape() const { return ColliderShape::box(m_size); }
 
 bool BoxCollider::hasShape(const ColliderShape& s) const {
     const ColliderShape box = ColliderShape::box({});
-    return s.kind == box.kind && s.size == size && s.radius == box.radius && s.height == box.height && s.mesh.empty();
+    return s.kind == box.kind && s.size == m_size && s.radius == box.radius && s.height == box.height && s.mesh.empty();
 }
 
 void SphereCollider::describe(Fields& f) {
     Collider::describe(f);
-    f("radius", radius);
+    f("radius", m_radius);
 }
 
-ColliderShape SphereCollider::shape() const { return ColliderShape::sphere(radius); }
+void SphereCollider::setRadius(float metres) {
+    m_radius = metres;
+    shapeChanged();
+}
+
+ColliderShape SphereCollider::shape() const { return ColliderShape::sphere(m_radius); }
 
 bool SphereCollider::hasShape(const ColliderShape& s) const {
-    const ColliderShape sphere = ColliderShape::sphere(radius);
-    return s.kind == sphere.kind && s.size == sphere.size && s.radius == radius && s.height == sphere.height &&
+    const ColliderShape sphere = ColliderShape::sphere(m_radius);
+    return s.kind == sphere.kind && s.size == sphere.size && s.radius == m_radius && s.height == sphere.height &&
            s.mesh.empty();
 }
 
 void CapsuleCollider::describe(Fields& f) {
     Collider::describe(f);
-    f("radius", radius);
-    f("height", height);
+    f("radius", m_radius);
+    f("height", m_height);
 }
 
-ColliderShape CapsuleCollider::shape() const { return ColliderShape::capsule(radius, height); }
+void CapsuleCollider::setRadius(float metres) {
+    m_radius = metres;
+    shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float metres) {
+    m_height = metres;
+    shapeChanged();
+}
+
+ColliderShape CapsuleCollider::shape() const { return ColliderShape::capsule(m_radius, m_height); }
 
 void MeshCollider::describe(Fields& f) {
     Collider::describe(f);
-    f("mesh", mesh);
+    f("mesh", m_mesh);
 }
 
-ColliderShape MeshCollider::shape() const { return ColliderShape::meshNamed(mesh); }
+void MeshCollider::setMesh(std::string name) {
+    m_mesh = std::move(name);
+    shapeChanged();
+}
+
+ColliderShape MeshCollider::shape() const { return ColliderShape::meshNamed(m_mesh); }
 
 // Rigidbody ---------------------------------------------------------------------
 

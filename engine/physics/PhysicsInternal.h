@@ -56,15 +56,17 @@ struct Pose {
     Vec3 scale{1, 1, 1};
 };
 
-/// Watches one object's local transform so that unmoved objects cost a
-/// compare per step. Shared by every entry on the object and by children.
+/// One object's local transform as physics last took it, so that unmoved
+/// objects cost no read of the object. Shared by every entry on the object
+/// and by children.
 struct TransformNode {
     // Read every step, so kept together.
-    Object* object = nullptr;  // only read once a live child has shown it is its parent
+    Object* object = nullptr;
     TransformNode* parent = nullptr;
     std::uint64_t checkedTick = 0;     // tick of the last check
     std::uint64_t ownChangedTick = 0;  // last tick the local values changed
     std::uint64_t changedTick = 0;     // last tick the world pose changed
+    bool reparented = false;           // not yet seen by a check
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1, 1, 1};
@@ -101,6 +103,7 @@ struct ColliderEntry {
     bool resolved = false;     // owner and group root worked out
     bool needsBuild = true;
     bool builtTrigger = false;
+    bool fieldsChanged = true;  // written since last found as built; until then the collider is not read
     ColliderShape builtShape;
     Vec3 builtCenter;
     std::uint64_t serial = 0;  // creation order: every ordering uses it
@@ -121,7 +124,7 @@ struct ColliderEntry {
     bool teleported = false;  // this step: pairs it leaves end silently
     std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
 
-    bool isTrigger() const { return !controller && collider->isTrigger; }
+    bool isTrigger() const { return !controller && collider->isTrigger(); }
 };
 
 struct BodyEntry {
@@ -227,6 +230,9 @@ struct PhysicsWorld::Impl {
     void forget(const Collider& c);  // destructor: drop ignore pairs
     bool inIgnoreList(const Collider& c) const;
     void letGo(const Collider& c);  // forgets the world when nothing here names the collider
+    void colliderChanged(ColliderEntry& e);
+    /// Shape, centre and trigger flag are what was last built.
+    bool asBuilt(const ColliderEntry& e) const;
 
     /// Brings Bullet up to date with the objects.
     void sync();
@@ -246,6 +252,12 @@ struct PhysicsWorld::Impl {
     // Shared helpers.
     TransformNode* acquireNode(Object& o);
     void releaseNode(TransformNode* n);
+    /// Takes the objects moved since the last call into their nodes.
+    void takeMoves();
+    void refreshNode(TransformNode& n, Object& o);
+    /// Reads a node and its parents from their objects.
+    void refreshChain(TransformNode* n);
+    /// The last tick the node's world pose changed.
     std::uint64_t checkNode(TransformNode* n);
     const Pose& pose(TransformNode* n);
     BodyEntry* findOwner(const Object& o) const;
@@ -288,6 +300,7 @@ struct PhysicsWorld::Impl {
 
     Vec3 gravity{0, -9.81f, 0};
     float teleportDistance = 0.5f;
+    World* scene = nullptr;  // the world the components live in, once one registers
     std::uint64_t tick = 1;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
@@ -303,7 +316,9 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Object*, BodyEntry*> m_bodyByObject;
     std::unordered_map<const Object*, ColliderEntry*> m_controllerByObject;
     std::unordered_map<const ObjectSlot*, TransformNode*> m_nodes;
+    std::vector<Object*> m_moved;         // takeMoves' list, kept for its capacity
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
+    std::vector<ColliderEntry*> m_changed;  // fieldsChanged set
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;

@@ -44,8 +44,8 @@ btTransform frame(Vec3 position, Quat rotation) { return btTransform(toBt(rotati
 // The collider's own frame: its object's pose moved by the scaled centre.
 // Controllers stand upright and ignore scale.
 btTransform colliderFrame(const ColliderEntry& e, const Pose& p) {
-    if (e.controller) return btTransform(btQuaternion::getIdentity(), toBt(p.position + p.rotation.rotate(e.collider->center)));
-    return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center)), p.rotation);
+    if (e.controller) return btTransform(btQuaternion::getIdentity(), toBt(p.position + p.rotation.rotate(e.collider->center())));
+    return frame(p.position + p.rotation.rotate(mul(p.scale, e.collider->center())), p.rotation);
 }
 
 void warnMeshOnce(std::string_view name) {
@@ -252,13 +252,14 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
         ++it->second->refs;
         return it->second;
     }
+    scene = &o.world();
     TransformNode* n = m_nodePool.make();
     n->object = &o;
     n->slot = o.slot();
     n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
-    n->localPosition = o.localPosition;
-    n->localRotation = o.localRotation;
-    n->localScale = o.localScale;
+    n->localPosition = o.localPosition();
+    n->localRotation = o.localRotation();
+    n->localScale = o.localScale();
     n->ownChangedTick = n->changedTick = tick;
     n->refs = 1;
     m_nodes.emplace(key, n);
@@ -274,27 +275,47 @@ void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
     }
 }
 
+void PhysicsWorld::Impl::takeMoves() {
+    if (!scene) return;
+    scene->takeMoved(m_moved);
+    for (Object* o : m_moved) {
+        if (!o) continue;
+        if (auto it = m_nodes.find(o->slot().get()); it != m_nodes.end()) refreshNode(*it->second, *o);
+    }
+}
+
+void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
+    Object* parent = o.parent();
+    if (parent != (n.parent ? n.parent->object : nullptr)) {
+        TransformNode* old = n.parent;
+        n.parent = parent ? acquireNode(*parent) : nullptr;
+        releaseNode(old);
+        n.ownChangedTick = tick;
+        n.reparented = true;
+    }
+    // Writing back the same values is not a move.
+    if (!(o.localPosition() == n.localPosition) || !(o.localRotation() == n.localRotation) ||
+        !(o.localScale() == n.localScale)) {
+        n.localPosition = o.localPosition();
+        n.localRotation = o.localRotation();
+        n.localScale = o.localScale();
+        n.ownChangedTick = tick;
+    }
+}
+
+void PhysicsWorld::Impl::refreshChain(TransformNode* n) {
+    // A parent is only followed after its live child has shown it is still
+    // its parent: no dead reads.
+    for (; n; n = n->parent) refreshNode(*n, *n->object);
+}
+
 std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
     if (n->checkedTick == tick) return n->changedTick;
     n->checkedTick = tick;
-    // Entries only hold nodes of live objects, and a parent is only followed
-    // after its live child has shown it is still its parent: no dead reads.
-    if (Object* o = n->object) {
-        Object* parent = o->parent();
-        if (parent != (n->parent ? n->parent->object : nullptr)) {
-            TransformNode* old = n->parent;
-            n->parent = parent ? acquireNode(*parent) : nullptr;
-            releaseNode(old);
-            n->ownChangedTick = tick;
-            structureDirty = true;
-        }
-        if (!(o->localPosition == n->localPosition) || !(o->localRotation == n->localRotation) ||
-            !(o->localScale == n->localScale)) {
-            n->localPosition = o->localPosition;
-            n->localRotation = o->localRotation;
-            n->localScale = o->localScale;
-            n->ownChangedTick = tick;
-        }
+    // Structure is worked out again where the pass meets the change.
+    if (n->reparented) {
+        n->reparented = false;
+        structureDirty = true;
     }
     std::uint64_t changed = n->ownChangedTick;
     if (n->parent) changed = std::max(changed, checkNode(n->parent));
@@ -392,7 +413,19 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (e->controller && m_controllerByObject.emplace(&c.object(), e).second) structureDirty = true;
     PhysicsAccess::entry(c) = e;
     m_colliders.push_back(e);
+    m_changed.push_back(e);
     added = true;
+}
+
+void PhysicsWorld::Impl::colliderChanged(ColliderEntry& e) {
+    if (e.fieldsChanged) return;
+    e.fieldsChanged = true;
+    m_changed.push_back(&e);
+}
+
+bool PhysicsWorld::Impl::asBuilt(const ColliderEntry& e) const {
+    return e.collider->hasShape(e.builtShape) && e.collider->center() == e.builtCenter &&
+           e.isTrigger() == e.builtTrigger;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -412,6 +445,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         structureDirty = true;
     }
     releaseNode(e->node);
+    if (e->fieldsChanged) std::erase(m_changed, e);
     PhysicsAccess::entry(c) = nullptr;
     m_colliders[e->slot] = nullptr;
     m_colliderPool.release(e);
@@ -537,7 +571,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
     destroyStandalone(e);
     bool trigger = e.isTrigger();
     e.builtShape = e.collider->shape();
-    e.builtCenter = e.collider->center;
+    e.builtCenter = e.collider->center();
     e.builtScale = absolute(p.scale);
     e.builtTrigger = trigger;
     e.needsBuild = false;
@@ -565,8 +599,10 @@ void PhysicsWorld::Impl::buildStandalone(ColliderEntry& e, const Pose& p) {
 }
 
 void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
-    bool moved = e.node->changedTick > e.syncedTick || !(e.collider->center == e.builtCenter);
-    bool rebuild = e.needsBuild || !e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger;
+    // Unchanged fields are as built: the collider itself need not be read.
+    bool changed = e.fieldsChanged;
+    bool moved = e.node->changedTick > e.syncedTick || (changed && !(e.collider->center() == e.builtCenter));
+    bool rebuild = e.needsBuild || (changed && (!e.collider->hasShape(e.builtShape) || e.isTrigger() != e.builtTrigger));
     if (!rebuild && moved && !e.controller && !(absolute(pose(e.node).scale) == e.builtScale)) rebuild = true;
     if (rebuild) {
         buildStandalone(e, pose(e.node));
@@ -592,7 +628,7 @@ void PhysicsWorld::Impl::syncStandalone(ColliderEntry& e) {
     world->updateSingleAabb(e.object.get());
     wake(e);
     e.lastPosition = at;
-    e.builtCenter = e.collider->center;
+    e.builtCenter = e.collider->center();
     e.syncedTick = tick;
 }
 
@@ -675,7 +711,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
         checkNode(m->node);
         const Pose& mp = pose(m->node);
         m->builtShape = m->collider->shape();
-        m->builtCenter = m->collider->center;
+        m->builtCenter = m->collider->center();
         m->builtScale = absolute(mp.scale);
         m->builtTrigger = false;
         m->syncedTick = tick;
@@ -765,7 +801,7 @@ void PhysicsWorld::Impl::syncBodies() {
         // A member's shape, or its place within the body, changed.
         for (ColliderEntry* m : b.members) {
             if (!m) continue;
-            if (!m->collider->hasShape(m->builtShape) || !(m->collider->center == m->builtCenter)) {
+            if (m->fieldsChanged && (!m->collider->hasShape(m->builtShape) || !(m->collider->center() == m->builtCenter))) {
                 b.compoundDirty = true;
                 break;
             }
@@ -923,6 +959,7 @@ void PhysicsWorld::Impl::syncJoints() {
 
 void PhysicsWorld::Impl::sync() {
     ++tick;
+    takeMoves();
     if (m_removedColliders > 64 && m_removedColliders * 4 > m_colliders.size()) compact();
 
     // Most steps nothing is re-parented, so one pass notices moves and syncs.
@@ -931,7 +968,7 @@ void PhysicsWorld::Impl::sync() {
         if (!e) continue;
         checkNode(e->node);
         // A trigger switched on or off under a body joins or leaves its compound.
-        if (e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
+        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
         if (!e->resolved || structureDirty) {
             deferred = true;
             continue;
@@ -946,6 +983,10 @@ void PhysicsWorld::Impl::sync() {
     }
     syncBodies();
     syncJoints();
+    std::erase_if(m_changed, [&](ColliderEntry* e) {
+        e->fieldsChanged = !asBuilt(*e);
+        return !e->fieldsChanged;
+    });
     added = false;
 }
 
@@ -960,6 +1001,8 @@ void PhysicsWorld::Impl::catchUp(ColliderEntry* self) {
     }
     if (!self) return;
     ++tick;
+    // Only the asker's own chain: the others are taken at the next step.
+    refreshChain(self->node);
     checkNode(self->node);
     if (structureDirty)
         sync();
@@ -978,8 +1021,8 @@ void PhysicsWorld::Impl::writeBack() {
         o.setRotation(fromBt(t.getRotation()));
         // The node learns the new pose as ours, not as a move by code.
         TransformNode* n = b.node;
-        n->localPosition = o.localPosition;
-        n->localRotation = o.localRotation;
+        n->localPosition = o.localPosition();
+        n->localRotation = o.localRotation();
         n->ownChangedTick = n->changedTick = n->checkedTick = tick;
         b.syncedTick = tick;
     }

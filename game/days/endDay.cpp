@@ -92,13 +92,13 @@ void endDay::unfreezePlayer() {
     if (playerStopscript) playerStopscript->setEnabled(true);
     if (auto* cam = engine::componentOn<engine::Camera>(playerCam)) cam->fieldOfView = 60;
     setActive(swipe, true);
-    if (playerCam) playerCam->localRotation = {};
+    if (playerCam) playerCam->setLocalRotation({});
     if (auto* move = engine::componentOn<FPSControllerNEW>(Player)) {
         move->forwardSpeed = 5;
         move->backwardSpeed = 4;
         move->sidestepSpeed = 5;
     }
-    if (playerHead) playerHead->localRotation = {};
+    if (playerHead) playerHead->setLocalRotation({});
     setPlayerTaken(false);
     setDropObject(false);
     if (auto* caught = engine::componentOn<playerCaught>(Player)) {

@@ -33,7 +33,7 @@ engine::Routine playerCaughtUnderBed::underBedSequence() {
     setActive(Player, true);
     setPlayerTaken(true);
     findLookControl();
-    if (playerCam) playerCam->localRotation = {};
+    if (playerCam) playerCam->setLocalRotation({});
     setDropObject(true);
     co_await engine::seconds(0.1);
 

@@ -127,7 +127,7 @@ void BearTrap::catchPlayer() {
     playerStuck = true;
     if (auto* steps = engine::componentOn<Footsteps>(footstepScriptHolder)) steps->stopwalk();
     if (auto* cc = engine::componentOn<engine::CharacterController>(player)) cc->setHeight(posture::kTrappedHeight);
-    if (engine::Object* head = playerHead.get()) head->localPosition = posture::kStandingHead;
+    if (engine::Object* head = playerHead.get()) head->setLocalPosition(posture::kStandingHead);
     if (auto* crawl = engine::componentOn<playerCrawl>(crawlButton)) crawl->PlayerHukarSig = false;
     posture::setSpeeds(engine::componentOn<FPSControllerNEW>(player), {0, 0, 0});
     setActive(joystick, false);

@@ -3,4 +3,4 @@
 
 /// Her solid body, not the wide volume she feels the player with: rooms and
 /// traps count her as there only once she really is.
-inline bool isVexmorBody(const engine::Collider& c) { return !c.isTrigger && c.object().tag == "vexmor"; }
+inline bool isVexmorBody(const engine::Collider& c) { return !c.isTrigger() && c.object().tag == "vexmor"; }

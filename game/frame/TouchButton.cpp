@@ -29,20 +29,20 @@ bool pressedOffsetFrame(engine::Behaviour& button, PressedOffset s, ButtonClicks
     if (!touches.empty()) {
         if (hits(button, touches.front())) {
             s.buttonPressed = true;
-            o.localPosition = {kPressed.x, s.y, kPressed.z};
+            o.setLocalPosition({kPressed.x, s.y, kPressed.z});
             if (!s.buttonsounds) {
                 s.buttonsounds = true;
                 if (clicks) clicks->clickButton();
             }
         } else {
-            o.localPosition = {kReleased.x, s.y, kReleased.z};
+            o.setLocalPosition({kReleased.x, s.y, kReleased.z});
             s.buttonPressed = false;
             s.buttonsounds = false;
         }
         return false;
     }
     if (!s.buttonPressed) return false;
-    o.localPosition = {kReleased.x, s.y, kReleased.z};
+    o.setLocalPosition({kReleased.x, s.y, kReleased.z});
     s.buttonPressed = false;
     if (s.clearSoundsOnRelease) s.buttonsounds = false;
     return true;

@@ -79,7 +79,7 @@ engine::Routine arrowHit::expire() {
 
 // Her own volumes around her do not count: the arrow must reach her body.
 void arrowHit::onTriggerEnter(engine::Collider& other) {
-    if (timer || noMoreHit || other.isTrigger || other.object().tag != "vexmor") return;
+    if (timer || noMoreHit || other.isTrigger() || other.object().tag != "vexmor") return;
     noMoreHit = true;
     if (auto* brain = engine::componentOn<EnemyAIVexmor>(Vexmor)) brain->hitByArrow = true;
     startRoutine(stickThenLie(other.object()));

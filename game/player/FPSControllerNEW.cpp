@@ -127,7 +127,7 @@ void FPSControllerNEW::turnByPadOrTilt(float dt) {
     if (x != 0)
         object().setRotation(engine::Quat::angleAxis(x * rotationSpeed.x * dt, {0, 1, 0}) * object().rotation());
     if (auto* pivot = cameraPivot.get(); pivot && y != 0)
-        pivot->localRotation = pivot->localRotation * engine::Quat::angleAxis(-y * rotationSpeed.y * dt, {1, 0, 0});
+        pivot->setLocalRotation(pivot->localRotation() * engine::Quat::angleAxis(-y * rotationSpeed.y * dt, {1, 0, 0}));
 }
 
 void FPSControllerNEW::readFloor() {

@@ -22,7 +22,7 @@ void take(playerCrawl& c, const Posture& p) {
     auto* movement = engine::componentOn<FPSControllerNEW>(c.player);
     posture::setSpeeds(movement, p.speeds);
     if (movement) movement->playerCrouch = p.crouching;
-    if (engine::Object* head = c.playerHead.get()) head->localPosition = p.head;
+    if (engine::Object* head = c.playerHead.get()) head->setLocalPosition(p.head);
     c.PlayerHukarSig = p.crouching;
     if (auto* bank = engine::componentOn<soundEffects>(c.soundHolder)) bank->play(p.sound);
 }

@@ -104,7 +104,7 @@ engine::Animation* Door::clips() const {
 
 engine::Collider* Door::solidCollider() const {
     for (auto& c : object().components())
-        if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && !collider->isTrigger)
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && !collider->isTrigger())
             return collider;
     return nullptr;
 }

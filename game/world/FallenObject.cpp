@@ -26,7 +26,7 @@ void disableColliders(engine::Object* object) {
 
 void disableTriggers(engine::Object* object) {
     forColliders(object, [](engine::Collider& c) {
-        if (c.isTrigger) c.setEnabled(false);
+        if (c.isTrigger()) c.setEnabled(false);
     });
 }
 
@@ -38,7 +38,7 @@ void letPlayerThrough(engine::Object* object, engine::Collider& player) {
     auto* physics = object ? engine::PhysicsWorld::of(object->world()) : nullptr;
     if (!physics) return;
     forColliders(object, [&](engine::Collider& c) {
-        if (!c.isTrigger) physics->ignoreCollision(c, player);
+        if (!c.isTrigger()) physics->ignoreCollision(c, player);
     });
 }
 

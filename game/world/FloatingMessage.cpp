@@ -5,21 +5,27 @@
 
 namespace {
 constexpr float kSinkPerFrame = 0.001f;
+
+void setHeight(engine::Object& o, float y) {
+    engine::Vec3 p = o.localPosition();
+    p.y = y;
+    o.setLocalPosition(p);
+}
 }
 
 void TextInactivate::created() {
-    object().localPosition.y = kStartY;
+    setHeight(object(), kStartY);
     travelDown = true;
 }
 
 void TextInactivate::update() {
     if (!travelDown) return;
     timer -= world().time().deltaTime;
-    object().localPosition.y -= kSinkPerFrame;
+    setHeight(object(), object().localPosition().y - kSinkPerFrame);
     if (timer < 0) {
         travelDown = false;
         timer = 3;
-        object().localPosition.y = kStartY;
+        setHeight(object(), kStartY);
         object().setActive(false);
     }
 }

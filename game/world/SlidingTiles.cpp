@@ -37,11 +37,11 @@ void plattaflyttas::MovePlatta() {
     engine::Object& self = object();
     for (const Direction& d : kOrder) {
         if (!(this->*d.free)) continue;
-        const engine::Vec3 target = self.localPosition + d.step;
+        const engine::Vec3 target = self.localPosition() + d.step;
         if (cellTaken(target)) continue;
         m_target = target;
         m_settling = m_gliding = true;
-        startRoutine(glide(self.localPosition));
+        startRoutine(glide(self.localPosition()));
         if (!flyttaPlatta.empty()) world().audio().playAtPoint(flyttaPlatta, self.position(), 1);
         return;
     }
@@ -49,7 +49,7 @@ void plattaflyttas::MovePlatta() {
 
 engine::Routine plattaflyttas::glide(engine::Vec3 from) {
     for (int i = 1; i <= kGlideFrames; ++i) {
-        object().localPosition = from + (m_target - from) * (static_cast<float>(i) / kGlideFrames);
+        object().setLocalPosition(from + (m_target - from) * (static_cast<float>(i) / kGlideFrames));
         co_await engine::nextFrame();
     }
     m_gliding = false;

@@ -20,7 +20,7 @@ public:
 
     void MovePlatta();
     /// The cell it stands in, or slides to.
-    engine::Vec3 cell() const { return m_gliding ? m_target : object().localPosition; }
+    engine::Vec3 cell() const { return m_gliding ? m_target : object().localPosition(); }
 
 private:
     bool cellTaken(engine::Vec3 localTarget) const;

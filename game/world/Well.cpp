@@ -17,7 +17,7 @@ void setWinding(const engine::ObjectRef& sound, bool winding) {
 }
 
 void turn(engine::Object* o) {
-    if (o) o->localRotation = o->localRotation * engine::Quat::angleAxis(kTurnPerFrame, {0, 0, 1});
+    if (o) o->setLocalRotation(o->localRotation() * engine::Quat::angleAxis(kTurnPerFrame, {0, 0, 1}));
 }
 }  // namespace
 

@@ -15,6 +15,6 @@ void moveTunnellock::onTriggerEnter(engine::Collider& other) {
     auto* physics = engine::PhysicsWorld::of(world());
     if (!physics) return;
     for (auto& c : object().components())
-        if (auto* own = dynamic_cast<engine::Collider*>(c.get()); own && !own->isTrigger)
+        if (auto* own = dynamic_cast<engine::Collider*>(c.get()); own && !own->isTrigger())
             physics->ignoreCollision(*own, other);
 }

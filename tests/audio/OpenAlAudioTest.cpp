@@ -95,7 +95,7 @@ struct Speakers {
 
     AudioSource& source(const std::string& clip, Vec3 at = {}, bool spatial = true) {
         Object* o = world().createObject("Speaker " + clip);
-        o->localPosition = at;
+        o->setLocalPosition(at);
         auto* s = o->addComponent<AudioSource>();
         s->clip = clip;
         s->spatial = spatial;
@@ -236,7 +236,7 @@ TEST(OpenAlNull, VoicesFollowTheirSourceEveryFrame) {
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
-        src.object().localPosition = st.position;
+        src.object().setLocalPosition(st.position);
         src.volume = st.volume;
         s.frame();
         for (ALuint id : voices) {
@@ -268,7 +268,7 @@ TEST(OpenAlNull, TheListenerIsTheFirstActiveEnabledCamera) {
     off->setActive(false);
     Object* used = s.world().createObject("Hall camera");
     used->addComponent<Camera>();
-    used->localPosition = {1, 2, 3};
+    used->setLocalPosition({1, 2, 3});
     used->setEulerAngles({0, 90, 0});
     s.frame();
 
@@ -286,7 +286,7 @@ TEST(OpenAlNull, TheListenerIsTheFirstActiveEnabledCamera) {
 
     used->setActive(false);
     off->setActive(true);
-    off->localPosition = {7, 0, 0};
+    off->setLocalPosition({7, 0, 0});
     s.frame();
     alGetListener3f(AL_POSITION, &p.x, &p.y, &p.z);
     EXPECT_EQ(p, (Vec3{7, 0, 0})) << "the listener moves to the next camera";

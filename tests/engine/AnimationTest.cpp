@@ -42,14 +42,14 @@ TEST(Clips, PlayMovesTheObjectAndItsChildrenAndEndsOnTheLastFrame) {
     Object* door = c.world.find("Door");
     c.anim("Door").play("Open");
     c.world.run(0.5);
-    EXPECT_NEAR(door->localPosition.x, 1, 0.05);
+    EXPECT_NEAR(door->localPosition().x, 1, 0.05);
     c.world.run(1);
     EXPECT_FALSE(c.anim("Door").isPlaying("Open"));
-    EXPECT_FLOAT_EQ(door->localPosition.x, 2);
+    EXPECT_FLOAT_EQ(door->localPosition().x, 2);
     EXPECT_NEAR(door->findChild("Leaf")->localEulerAngles().y, 90, 0.01);
-    door->localPosition.x = 5;
+    door->setLocalPosition({5, door->localPosition().y, door->localPosition().z});
     c.world.run(0.2);
-    EXPECT_FLOAT_EQ(door->localPosition.x, 5) << "an ended clip no longer holds the object";
+    EXPECT_FLOAT_EQ(door->localPosition().x, 5) << "an ended clip no longer holds the object";
 }
 
 TEST(Clips, AClipOverridesWhatCodeWroteWhilePlaying) {
@@ -57,9 +57,9 @@ TEST(Clips, AClipOverridesWhatCodeWroteWhilePlaying) {
     Object* door = c.world.find("Door");
     c.anim("Door").play("Open");
     c.world.run(0.25);
-    door->localPosition.x = -10;
+    door->setLocalPosition({-10, door->localPosition().y, door->localPosition().z});
     c.world.frame(World::kHeadlessFrame);
-    EXPECT_GT(door->localPosition.x, 0);
+    EXPECT_GT(door->localPosition().x, 0);
 }
 
 TEST(Clips, NegativeSpeedRunsBackToTheFirstFrameAndEndsThere) {
@@ -72,7 +72,7 @@ TEST(Clips, NegativeSpeedRunsBackToTheFirstFrameAndEndsThere) {
     EXPECT_TRUE(a.isPlaying("Open"));
     c.world.run(0.1);
     EXPECT_FALSE(a.isPlaying("Open"));
-    EXPECT_FLOAT_EQ(door->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(door->localPosition().x, 0);
 }
 
 TEST(Clips, PlayingAClipThatIsPlayingKeepsItRunning) {
@@ -111,8 +111,8 @@ TEST(Clips, CrossFadeBlendsFromOneClipIntoTheOther) {
     a.crossFade("Lift", 1);
     c.world.run(0.5);
     EXPECT_TRUE(a.isPlaying("Open")) << "still fading out";
-    EXPECT_GT(door->localPosition.y, 0.3) << "lift has a share";
-    EXPECT_LT(door->localPosition.y, 2.0) << "but not yet all of it";
+    EXPECT_GT(door->localPosition().y, 0.3) << "lift has a share";
+    EXPECT_LT(door->localPosition().y, 2.0) << "but not yet all of it";
     c.world.run(0.6);
     EXPECT_FALSE(a.isPlaying("Open"));
 }

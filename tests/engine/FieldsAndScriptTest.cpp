@@ -380,7 +380,7 @@ TEST(ScriptDriver, PrintsQueriesInTheirExactForm) {
 
 TEST(ScriptDriver, ReportsFailuresWithScriptNameAndLineAndCountsThem) {
     Fixture f;
-    f.box->localPosition = {1, 2, 3};
+    f.box->setLocalPosition({1, 2, 3});
     std::string out = f.run(
         "expect Box position == 1 2 3\n"
         "expect Box position == 1 2 4\n"
@@ -404,7 +404,7 @@ TEST(ScriptDriver, ReportsFailuresWithScriptNameAndLineAndCountsThem) {
 
 TEST(ScriptDriver, ExpectCoversObjectsCountsSettingsAndScene) {
     Fixture f;
-    f.box->localPosition = {1, 2, 3};
+    f.box->setLocalPosition({1, 2, 3});
     f.probe->label = "two words";
     std::string out = f.run(
         "expect Box position == 1 2 3.00001\n"
@@ -527,13 +527,13 @@ TEST(ScriptDriver, SetsObjectAndComponentProperties) {
 
 TEST(ScriptDriver, SetsPositionInWorldSpaceUnderAParent) {
     Fixture f;
-    f.holder->localPosition = {10, 0, 0};
-    f.holder->localRotation = engine::Quat::fromEuler({0, 90, 0});
+    f.holder->setLocalPosition({10, 0, 0});
+    f.holder->setLocalRotation(engine::Quat::fromEuler({0, 90, 0}));
     f.run("set Holder/Tagged position 10 0 5\n");
     EXPECT_EQ(f.failed, 0);
     // Five units along world +z is five to the parent's left: local -x.
-    EXPECT_NEAR(f.tagged->localPosition.x, -5, 1e-4f);
-    EXPECT_NEAR(f.tagged->localPosition.z, 0, 1e-4f);
+    EXPECT_NEAR(f.tagged->localPosition().x, -5, 1e-4f);
+    EXPECT_NEAR(f.tagged->localPosition().z, 0, 1e-4f);
 }
 
 TEST(ScriptDriver, DeactivatingHidesFromCountButNotFromGet) {
@@ -610,7 +610,7 @@ TEST(ScriptDriver, TapObjectTapsTheMiddleOfItsPicture) {
     f.rt.input().screenWidth = 2000;
     f.rt.input().screenHeight = 1440;
     Object* button = f.world.createObject("Button");
-    button->localPosition = {0.5f, 0.25f, 0};
+    button->setLocalPosition({0.5f, 0.25f, 0});
     auto* pic = button->addComponent<engine::ScreenPicture>();
     pic->insetX = -30;
     pic->insetY = 20;

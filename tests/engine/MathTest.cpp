@@ -205,12 +205,12 @@ struct Scene {
 TEST(ObjectTransform, ChildPoseComesFromParentRotationScaleAndPosition) {
     Scene s;
     auto* parent = s.w.createObject("Parent");
-    parent->localPosition = {10, 0, 0};
-    parent->localRotation = Quat::fromEuler({0, 90, 0});
-    parent->localScale = {2, 2, 2};
+    parent->setLocalPosition({10, 0, 0});
+    parent->setLocalRotation(Quat::fromEuler({0, 90, 0}));
+    parent->setLocalScale({2, 2, 2});
     auto* child = s.w.createObject("Child", parent);
-    child->localPosition = {0, 0, 1};
-    child->localRotation = Quat::fromEuler({0, 90, 0});
+    child->setLocalPosition({0, 0, 1});
+    child->setLocalRotation(Quat::fromEuler({0, 90, 0}));
 
     // One unit forward, doubled, then turned to +x.
     EXPECT_TRUE(near(child->position(), {12, 0, 0}));
@@ -222,12 +222,12 @@ TEST(ObjectTransform, ChildPoseComesFromParentRotationScaleAndPosition) {
 TEST(ObjectTransform, WorldPoseSettersRoundTripUnderAParentChain) {
     Scene s;
     auto* root = s.w.createObject("Root");
-    root->localPosition = {1, 2, 3};
-    root->localRotation = Quat::fromEuler({10, 40, -20});
-    root->localScale = {2, 0.5f, 3};
+    root->setLocalPosition({1, 2, 3});
+    root->setLocalRotation(Quat::fromEuler({10, 40, -20}));
+    root->setLocalScale({2, 0.5f, 3});
     auto* mid = s.w.createObject("Mid", root);
-    mid->localPosition = {-4, 1, 0.5f};
-    mid->localRotation = Quat::fromEuler({0, -75, 15});
+    mid->setLocalPosition({-4, 1, 0.5f});
+    mid->setLocalRotation(Quat::fromEuler({0, -75, 15}));
     auto* leaf = s.w.createObject("Leaf", mid);
 
     const Vec3 positions[] = {{0, 0, 0}, {5, -3, 8}, {-100, 0.25f, 42}};
@@ -245,12 +245,12 @@ TEST(ObjectTransform, WorldPoseSettersRoundTripUnderAParentChain) {
 TEST(ObjectTransform, SetParentKeepsTheWorldPose) {
     Scene s;
     auto* holder = s.w.createObject("Holder");
-    holder->localPosition = {5, 1, -2};
-    holder->localRotation = Quat::fromEuler({0, 120, 30});
-    holder->localScale = {2, 2, 2};
+    holder->setLocalPosition({5, 1, -2});
+    holder->setLocalRotation(Quat::fromEuler({0, 120, 30}));
+    holder->setLocalScale({2, 2, 2});
     auto* item = s.w.createObject("Item");
-    item->localPosition = {1, 2, 3};
-    item->localRotation = Quat::fromEuler({15, 45, 0});
+    item->setLocalPosition({1, 2, 3});
+    item->setLocalRotation(Quat::fromEuler({15, 45, 0}));
     const Vec3 pos = item->position();
     const Quat rot = item->rotation();
 
@@ -260,10 +260,10 @@ TEST(ObjectTransform, SetParentKeepsTheWorldPose) {
     EXPECT_TRUE(near(item->position(), pos, 1e-4f));
     EXPECT_TRUE(sameRotation(item->rotation(), rot));
     // The local values must have changed to make up for the parent.
-    EXPECT_FALSE(near(item->localPosition, pos, 1e-2f));
+    EXPECT_FALSE(near(item->localPosition(), pos, 1e-2f));
 
     // Moving the parent now carries the child along.
-    holder->localPosition = holder->localPosition + Vec3{0, 10, 0};
+    holder->setLocalPosition(holder->localPosition() + Vec3{0, 10, 0});
     EXPECT_TRUE(near(item->position(), pos + Vec3{0, 10, 0}, 1e-4f));
 
     Vec3 moved = item->position();
@@ -271,7 +271,7 @@ TEST(ObjectTransform, SetParentKeepsTheWorldPose) {
     EXPECT_EQ(item->parent(), nullptr);
     EXPECT_TRUE(holder->children().empty());
     EXPECT_TRUE(near(item->position(), moved, 1e-4f));
-    EXPECT_TRUE(near(item->localPosition, moved, 1e-4f));
+    EXPECT_TRUE(near(item->localPosition(), moved, 1e-4f));
     EXPECT_TRUE(sameRotation(item->rotation(), rot));
 }
 

@@ -168,25 +168,25 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"box with size and center",
          [](World& w) {
              auto* o = w.createObject("Crate");
-             o->localPosition = {1, 2, 3};
+             o->setLocalPosition({1, 2, 3});
              auto* c = o->addComponent<BoxCollider>();
-             c->size = {2, 4, 6};
-             c->center = {0, 2, 0};
+             c->setSize({2, 4, 6});
+             c->setCenter({0, 2, 0});
              return c;
          },
          {0, 2, 0}, {2, 6, 6}, 48.0f},
         {"box on a turned, stretched parent",
          [](World& w) {
              auto* parent = w.createObject("Shelf");
-             parent->localPosition = {10, 0, 0};
-             parent->localScale = {2, 1, 1};
+             parent->setLocalPosition({10, 0, 0});
+             parent->setLocalScale({2, 1, 1});
              parent->setEulerAngles({0, 90, 0});
              auto* o = w.createObject("Board", parent);
-             o->localPosition = {1, 0, 0};
-             o->localRotation = {};  // turned with its parent
+             o->setLocalPosition({1, 0, 0});
+             o->setLocalRotation({});  // turned with its parent
              auto* c = o->addComponent<BoxCollider>();
-             c->size = {1, 2, 3};
-             c->center = {0, 1, 0};
+             c->setSize({1, 2, 3});
+             c->setCenter({0, 1, 0});
              return c;
          },
          // The child sits 2 m along the parent's turned X (world -Z); its
@@ -195,16 +195,16 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
         {"mirrored box",
          [](World& w) {
              auto* o = w.createObject("Mirror");
-             o->localScale = {-1, 1, 1};
+             o->setLocalScale({-1, 1, 1});
              return o->addComponent<BoxCollider>();
          },
          {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1.0f},
         {"sphere takes the largest scale",
          [](World& w) {
              auto* o = w.createObject("Ball");
-             o->localScale = {1, 3, 1};
+             o->setLocalScale({1, 3, 1});
              auto* c = o->addComponent<SphereCollider>();
-             c->radius = 0.5f;
+             c->setRadius(0.5f);
              return c;
          },
          {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}, std::nullopt},
@@ -213,16 +213,16 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
              auto* o = w.createObject("Log");
              o->setEulerAngles({0, 0, 90});
              auto* c = o->addComponent<CapsuleCollider>();
-             c->radius = 0.25f;
-             c->height = 3;
+             c->setRadius(0.25f);
+             c->setHeight(3);
              return c;
          },
          {-1.5f, -0.25f, -0.25f}, {1.5f, 0.25f, 0.25f}, std::nullopt},
         {"mesh collider primitive",
          [](World& w) {
              auto* o = w.createObject("Rug");
-             o->localPosition = {0, 1, 0};
-             o->localScale = {0.1f, 1, 0.2f};
+             o->setLocalPosition({0, 1, 0});
+             o->setLocalScale({0.1f, 1, 0.2f});
              return o->addComponent<MeshCollider>();  // "plane"
          },
          {-0.5f, 1, -1}, {0.5f, 1, 1}, std::nullopt},
@@ -245,7 +245,7 @@ TEST(NavPrimitives, ColliderTrianglesFollowTheObjectAndItsParentsScale) {
 TEST(NavPrimitives, MeshFilesAreNotPrimitivesAndAddNothing) {
     Runtime rt(SettingsStore::inMemory());
     auto* c = rt.world().createObject("Statue")->addComponent<MeshCollider>();
-    c->mesh = "statue.obj";
+    c->setMesh("statue.obj");
     TriangleMesh out = boxMesh();
     EXPECT_FALSE(appendColliderTriangles(*c, out));
     EXPECT_EQ(out.triangleCount(), 12u);

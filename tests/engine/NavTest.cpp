@@ -44,8 +44,8 @@ struct NavWorld {
 
     Object* box(const std::string& name, Vec3 position, Vec3 size) {
         Object* o = world.createObject(name);
-        o->localPosition = position;
-        o->addComponent<BoxCollider>()->size = size;
+        o->setLocalPosition(position);
+        o->addComponent<BoxCollider>()->setSize(size);
         return o;
     }
     // A 20 x 20 m floor with its top at y = 0.1.
@@ -55,7 +55,7 @@ struct NavWorld {
 
     NavMeshAgent* agent(Vec3 at) {
         Object* o = world.createObject("Walker");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         return o->addComponent<NavMeshAgent>();
     }
     // Frames of exactly one physics step each: a float frame time would let
@@ -155,9 +155,9 @@ TEST(NavMesh, StairsClimbOnlyWhenEachStepIsLowEnough) {
         w.floor();
         w.box("Landing", {0, 3.1f - 0.1f, 8}, {4, 0.2f, 4});  // top at 3.1, from z = 6 to 10
         Object* flight = w.world.createObject("Flight");
-        flight->localPosition = {0, kTop + 1.5f, 3};  // from z = 0 to 6, y = 0.1 to 3.1
-        flight->localScale = {1.5f, 3, 6};
-        flight->addComponent<MeshCollider>()->mesh = c.mesh;
+        flight->setLocalPosition({0, kTop + 1.5f, 3});  // from z = 0 to 6, y = 0.1 to 3.1
+        flight->setLocalScale({1.5f, 3, 6});
+        flight->addComponent<MeshCollider>()->setMesh(c.mesh);
         ASSERT_TRUE(w.nav.build(w.world));
         std::optional<float> length = w.nav.pathLength({0, kTop, -3}, {0, 3.1f, 8});
         EXPECT_EQ(length.has_value(), c.reachesTheLanding);
@@ -175,7 +175,7 @@ TEST(NavMesh, OnlyStaticSolidCollidersOnActiveObjectsAreGround) {
     };
     const Case cases[] = {
         {"a static box", [](Object&, World&) {}, true},
-        {"a trigger", [](Object& p, World&) { p.getComponent<BoxCollider>()->isTrigger = true; }, false},
+        {"a trigger", [](Object& p, World&) { p.getComponent<BoxCollider>()->setTrigger(true); }, false},
         {"a disabled collider", [](Object& p, World&) { p.getComponent<BoxCollider>()->setEnabled(false); }, false},
         {"an inactive object", [](Object& p, World&) { p.setActive(false); }, false},
         {"a rigid body", [](Object& p, World&) { p.addComponent<FakeRigidbody>(); }, false},
@@ -225,7 +225,7 @@ struct Corridor {
     Corridor() {
         w.box("Corridor", {0, 0, 0}, {20, 0.2f, 3});
         door = w.world.createObject("Door");
-        door->localPosition = {0, 1.1f, 0};
+        door->setLocalPosition({0, 1.1f, 0});
         obstacle = door->addComponent<NavMeshObstacle>();
         obstacle->size = {0.1f, 2, 3};
         obstacle->carving = true;
@@ -303,7 +303,7 @@ TEST(NavMeshObstacle, TurnedBoxCutsAlongItsOwnAxis) {
     NavWorld w(cache.path);
     w.floor();
     Object* bar = w.world.createObject("Bar");
-    bar->localPosition = {0, 1.1f, 0};
+    bar->setLocalPosition({0, 1.1f, 0});
     bar->setEulerAngles({0, 30, 0});
     auto* ob = bar->addComponent<NavMeshObstacle>();
     ob->size = {6, 2, 0.2f};

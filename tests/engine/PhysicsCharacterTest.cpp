@@ -55,7 +55,7 @@ struct Scene {
         Object* o = world.createObject(name);
         o->setPosition(position);
         o->setRotation(rotation);
-        o->addComponent<BoxCollider>()->size = size;
+        o->addComponent<BoxCollider>()->setSize(size);
         return o;
     }
     // Floor top at y = 0; the player's feet at its object's position.
@@ -64,9 +64,9 @@ struct Scene {
         player = world.createObject("Player");
         player->setPosition(start);
         cc = player->addComponent<CharacterController>();
-        cc->radius = 0.4f;
-        cc->height = 1.8f;
-        cc->center = {0, 0.9f, 0};
+        cc->setRadius(0.4f);
+        cc->setHeight(1.8f);
+        cc->setCenter({0, 0.9f, 0});
         cc->stepOffset = 0.3f;
         cc->slopeLimit = 45;
         walker = player->addComponent<Walker>();
@@ -177,7 +177,7 @@ TEST(CharacterController, SlidesAlongWallsAndReportsWhatItHits) {
 TEST(CharacterController, PositionSetByCodeSticks) {
     Scene s;
     Object* zone = s.box("Zone", {0, 1.1f, -2}, {2, 2, 2});
-    zone->getComponent<BoxCollider>()->isTrigger = true;
+    zone->getComponent<BoxCollider>()->setTrigger(true);
     auto* zoneLog = zone->addComponent<TriggerCount>();
     s.walker->velocity = {1, 0, 0};
     s.world.run(0.5);
@@ -196,7 +196,7 @@ TEST(CharacterController, PositionSetByCodeSticks) {
 TEST(CharacterController, WalksThroughTriggersAndReportsOnBothSides) {
     Scene s;
     Object* zone = s.box("Zone", {0, 1.1f, 2}, {2, 2, 1});
-    zone->getComponent<BoxCollider>()->isTrigger = true;
+    zone->getComponent<BoxCollider>()->setTrigger(true);
     auto* zoneLog = zone->addComponent<TriggerCount>();
     auto* playerLog = s.player->addComponent<TriggerCount>();
     s.walker->velocity = {0, 0, 3};
@@ -289,8 +289,8 @@ TEST(CharacterController, ClimbsAndDescendsAFlightOfStairs) {
     // 16 risers of 0.1875 m from z = 0 to z = 5, then a landing at 3 m.
     Object* stairs = s.world.createObject("Stairs");
     stairs->setPosition({0, 1.5f, 2.5f});
-    stairs->localScale = {2, 3, 5};
-    stairs->addComponent<MeshCollider>()->mesh = "stairs";
+    stairs->setLocalScale({2, 3, 5});
+    stairs->addComponent<MeshCollider>()->setMesh("stairs");
     s.box("Landing", {0, 2.5f, 7}, {2, 1, 4});
     s.walker->velocity = {0, 0, 2};
     s.world.run(4);

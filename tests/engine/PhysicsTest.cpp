@@ -67,7 +67,7 @@ class Mover : public Behaviour {
 public:
     Vec3 velocity;
     const char* typeName() const override { return "Mover"; }
-    void fixedUpdate() override { object().localPosition = object().localPosition + velocity * kStep; }
+    void fixedUpdate() override { object().setLocalPosition(object().localPosition() + velocity * kStep); }
 };
 
 struct Scene {
@@ -80,8 +80,8 @@ struct Scene {
         Object* o = world.createObject(name, parent);
         o->setPosition(position);
         auto* c = o->addComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return o;
     }
     // A 40 x 40 m floor with its top at y = 0.
@@ -217,6 +217,118 @@ TEST(Trigger, ObjectMovedByCodeIntoATriggerGetsEnter) {
     EXPECT_EQ(log->count("stay", "Key"), 1);
 }
 
+TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
+    // Physics only looks again at objects that report a change: each way
+    // of changing a pose must report, also for a child whose parent moved.
+    struct Case {
+        const char* name;
+        std::function<void(Object& key, Object& holder)> move;
+    };
+    const Case cases[] = {
+        {"local position", [](Object& k, Object&) { k.setLocalPosition({0, 0, 0.5f}); }},
+        {"world position", [](Object& k, Object&) { k.setPosition({0, 0, 0.5f}); }},
+        {"scale", [](Object& k, Object&) { k.setLocalScale({100, 1, 1}); }},
+        {"rotation", [](Object& k, Object&) { k.setLocalEulerAngles({0, 90, 0}); }},
+        {"parent moved", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setPosition({0, 0, 0.5f});
+         }},
+        {"parent scaled", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setLocalScale({100, 1, 1});
+         }},
+        {"parent rotated", [](Object& k, Object& h) {
+             k.setParent(&h);
+             h.setLocalEulerAngles({0, 90, 0});
+         }},
+        {"re-parented keeping its local place", [](Object& k, Object& h) {
+             h.setPosition({-10, 0, 0.5f});
+             k.setParent(&h, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+        // A thin rod 10 m away along z: moved, turned or stretched along x it crosses the zone.
+        Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 40});
+        Object* holder = s.world.createObject("Holder");
+        holder->setPosition({10, 0, 0});
+        s.steps(3);
+        ASSERT_EQ(log->count("enter", "Key"), 0);
+        c.move(*key, *holder);
+        s.steps(2);
+        EXPECT_EQ(log->count("enter", "Key"), 1);
+    }
+}
+
+TEST(Trigger, EveryWayOfChangingAColliderReachesPhysics) {
+    // Physics only reads colliders that report a change: each field that
+    // shapes or places one must report, from code and from scripts.
+    struct Case {
+        const char* name;
+        // Makes "Key", not touching the solid at the origin, and returns what brings it in.
+        std::function<std::function<void()>(Scene&)> make;
+    };
+    auto farBox = [](Scene& s) { return s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 0.2f}, true)->getComponent<BoxCollider>(); };
+    const Case cases[] = {
+        {"size", [&](Scene& s) { return [c = farBox(s)] { c->setSize({20, 0.2f, 0.2f}); }; }},
+        {"centre", [&](Scene& s) { return [c = farBox(s)] { c->setCenter({-10, 0, 0}); }; }},
+        {"script", [&](Scene& s) {
+             return [c = farBox(s)] {
+                 std::string why;
+                 EXPECT_TRUE(writeField(*c, "size", "20 0.2 0.2", why)) << why;
+             };
+         }},
+        {"trigger flag", [](Scene& s) {
+             auto* c = s.box("Key", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f})->getComponent<BoxCollider>();
+             return [c] { c->setTrigger(true); };
+         }},
+        {"sphere radius", [](Scene& s) {
+             Object* o = s.world.createObject("Key");
+             o->setPosition({10, 0, 0});
+             auto* c = o->addComponent<SphereCollider>();
+             c->setTrigger(true);
+             c->setRadius(0.1f);
+             return [c] { c->setRadius(10); };
+         }},
+        {"capsule height", [](Scene& s) {
+             Object* o = s.world.createObject("Key");
+             o->setPosition({0, 10, 0});
+             auto* c = o->addComponent<CapsuleCollider>();
+             c->setTrigger(true);
+             c->setRadius(0.1f);
+             c->setHeight(0.2f);
+             return [c] { c->setHeight(20); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto* log = s.box("Wall", {0, 0, 0}, {2, 2, 2})->addComponent<TriggerLog>();
+        auto change = c.make(s);
+        s.steps(3);
+        ASSERT_EQ(log->count("enter", "Key"), 0);
+        change();
+        s.steps(2);
+        EXPECT_EQ(log->count("enter", "Key"), 1);
+    }
+}
+
+TEST(Trigger, AnObjectMovedAndDestroyedInOneFrameLeavesQuietly) {
+    Scene s;
+    auto* log = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->addComponent<TriggerLog>();
+    Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 0.2f});
+    Object* other = s.box("Other", {10, 0, 3}, {0.2f, 0.2f, 0.2f});
+    s.steps(2);
+    key->setPosition({0, 0, 0.5f});
+    other->setPosition({0, 0, -0.5f});
+    s.world.destroy(key);
+    s.steps(2);
+    EXPECT_EQ(log->count("enter", "Key"), 0);
+    EXPECT_EQ(log->count("enter", "Other"), 1);
+}
+
 TEST(Trigger, HowAPairEndsDecidesWhetherThereIsAnExit) {
     struct Case {
         const char* name;
@@ -256,10 +368,10 @@ TEST(Trigger, ChildTriggerOfARigidbodyFollowsItAndReportsOnItsOwnObject) {
     Rigidbody* ball = s.crate("Ball", {0, 5, 0}, 0.5f);
     auto* ballLog = ball->object().addComponent<TriggerLog>();
     Object* sensor = s.world.createObject("Sensor", &ball->object());
-    sensor->localPosition = {};
+    sensor->setLocalPosition({});
     auto* sense = sensor->addComponent<SphereCollider>();
-    sense->radius = 1.2f;
-    sense->isTrigger = true;
+    sense->setRadius(1.2f);
+    sense->setTrigger(true);
     auto* sensorLog = sensor->addComponent<TriggerLog>();
     // Beside the fall: only the sensor reaches it, once the ball is low enough.
     Object* zone = s.box("Zone", {1.5f, 1, 0}, {1, 1, 1}, true);
@@ -287,9 +399,9 @@ TEST(Raycast, MasksTriggersAndDistances) {
     player->layer = 8;
     player->setPosition({0, 0, -2});
     auto* cc = player->addComponent<CharacterController>();
-    cc->radius = 0.4f;
-    cc->height = 2;
-    cc->center = {0, 1, 0};
+    cc->setRadius(0.4f);
+    cc->setHeight(2);
+    cc->setCenter({0, 1, 0});
     // A body carrying a collider on another layer on a child.
     Rigidbody* crate = s.crate("Crate", {5, 0.5f, 0});
     crate->isKinematic = true;
@@ -297,7 +409,7 @@ TEST(Raycast, MasksTriggersAndDistances) {
     handle->layer = 6;
     Object* plane = s.world.createObject("Plane");
     plane->setPosition({50, 2, 0});
-    plane->addComponent<MeshCollider>()->mesh = "plane";
+    plane->addComponent<MeshCollider>()->setMesh("plane");
     s.steps(1);
 
     const std::uint32_t all = ~0u;
@@ -627,7 +739,7 @@ TEST(HingeJoint, HangsADoorOnAConnectedBodyAndFollowsIt) {
     Rigidbody* frame = s.crate("Frame", {0, 2, 0}, 0.2f);
     frame->isKinematic = true;
     Rigidbody* door = s.crate("Door", {0.6f, 2, 0}, 1);
-    door->object().getComponent<BoxCollider>()->size = {1, 2, 0.1f};
+    door->object().getComponent<BoxCollider>()->setSize({1, 2, 0.1f});
     door->useGravity = false;
     auto* hinge = door->object().addComponent<HingeJoint>();
     hinge->anchor = {-0.5f, 0, 0};  // the door's left edge

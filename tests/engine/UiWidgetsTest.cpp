@@ -39,7 +39,7 @@ public:
 // Box at x 540..740, y 360..400; rows of 40 below it.
 DropDown* difficulty(World& w) {
     Object* o = w.createObject("Difficulty");
-    o->localPosition = {0.5f, 0.5f, 0};
+    o->setLocalPosition({0.5f, 0.5f, 0});
     auto* d = o->addComponent<DropDown>();
     d->insetX = -100;
     d->width = 200;
@@ -171,7 +171,7 @@ TEST(DropDownTouches, HeldFingerCountsOnceAndTwoFingersInOneFrameActInTurn) {
 TEST(DropDownTouches, ListOpensAboveWithoutRoomBelowAndDrawsItsRows) {
     Ui ui;
     DropDown* d = difficulty(ui.world);
-    d->object().localPosition = {0.5f, 0, 0};
+    d->object().setLocalPosition({0.5f, 0, 0});
     d->insetY = 20;  // box at y 20..60: three rows do not fit below
     d->itemHeight = 30;
     EXPECT_FLOAT_EQ(d->optionRect(0, 1280, 720).y, 60 + 2 * 30) << "first option on top";

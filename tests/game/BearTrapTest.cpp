@@ -64,7 +64,7 @@ TEST(BearTrap, ThePlayerSteppingInIsHeldFrozenAndHeardUntilFreed) {
     EXPECT_EQ(trap.object().tag, "BearTrapActivated");
     auto& move = t.h.component<FPSControllerNEW>("Player");
     EXPECT_EQ(move.forwardSpeed + move.backwardSpeed + move.sidestepSpeed, 0);
-    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
+    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.31f);
     for (const char* off : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/AllBedButtons"})
         EXPECT_FALSE(t.h.world.findAny(off)->activeSelf()) << off;
     t.expectHeard();
@@ -82,13 +82,13 @@ TEST(BearTrap, CaughtCrouchingHeIsHeldWithHisViewAtStandingHeight) {
     engine::Object& head = *t.h.world.findAny("Player/CameraShakeAnim");
     crawl.crouch();
     t.h.world.run(0.5);
-    ASSERT_NEAR(head.localPosition.y, 0.016f, 1e-4f);
+    ASSERT_NEAR(head.localPosition().y, 0.016f, 1e-4f);
     engine::Object* player = t.h.world.findAny("Player");
     t.lay(player->position() - engine::Vec3{0, 0.9f + 0.075f, 0});  // the crouched body's centre is 0.9 up
     t.h.world.run(0.1);
-    EXPECT_FLOAT_EQ(head.localPosition.y, 0.786f) << "the trap lifts the head the crouch lowered";
+    EXPECT_FLOAT_EQ(head.localPosition().y, 0.786f) << "the trap lifts the head the crouch lowered";
     EXPECT_FALSE(crawl.PlayerHukarSig);
-    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.31f);
+    EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.31f);
 }
 
 TEST(BearTrap, SnappedEmptyItIsHeardAndGoesAfterItsTime) {

@@ -103,15 +103,15 @@ TEST(Capture, EveryBranchEndsTheDayOrLeavesItToTheRightOwner) {
         if (c.handedOver) {
             EXPECT_TRUE(t.player->active()) << "playerCaught lives on him and must run";
             EXPECT_FALSE(t.crawl->PlayerHukarSig) << "stood up";
-            EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height, 2.76f);
+            EXPECT_FLOAT_EQ(t.h.component<engine::CharacterController>("Player").height(), 2.76f);
             EXPECT_FALSE(t.h.world.findAny("HUD/CrouchButtonParent")->activeSelf());
         }
         if (c.view) {
             EXPECT_FALSE(t.h.world.findAny(c.view)->activeSelf());
         }
         if (c.lid) {
-            EXPECT_TRUE(sameRotation(t.h.world.findAny(c.lid)->localRotation,
-                                     engine::Quat::fromEuler({c.lidAngle, 0, 0})));
+            EXPECT_TRUE(
+                sameRotation(t.h.world.findAny(c.lid)->localRotation(), engine::Quat::fromEuler({c.lidAngle, 0, 0})));
         }
         const bool stopped = c.handedOver || c.hiding == Hiding::UnderBed;
         EXPECT_FLOAT_EQ(t.agentSpeed(), stopped ? 0.f : 1.2f);

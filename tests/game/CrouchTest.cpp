@@ -33,8 +33,8 @@ TEST(Crouch, EachTapTakesTheNextPostureWithItsCapsuleHeadSpeedsPictureAndSound) 
         const float centreBefore = rig.player().position().y;
         rig.tap(kButton);
         EXPECT_NEAR(rig.player().position().y, centreBefore, 0.05f) << "the capsule's centre stays where it was";
-        EXPECT_FLOAT_EQ(rig.capsule().height, p.height);
-        EXPECT_FLOAT_EQ(rig.object("Player/CameraShakeAnim").localPosition.y, p.head);
+        EXPECT_FLOAT_EQ(rig.capsule().height(), p.height);
+        EXPECT_FLOAT_EQ(rig.object("Player/CameraShakeAnim").localPosition().y, p.head);
         EXPECT_EQ(rig.movement().forwardSpeed, p.forward);
         EXPECT_EQ(rig.movement().backwardSpeed, p.backward);
         EXPECT_EQ(rig.movement().sidestepSpeed, p.sidestep);
@@ -58,7 +58,7 @@ TEST(Crouch, TwoFingersLiftedTogetherToggleTwice) {
     rig.rt.input().feedTouch(1, engine::TouchPhase::Ended, x + 10, y);
     rig.frame();
     EXPECT_FALSE(rig.component<playerCrawl>(kButton).PlayerHukarSig);
-    EXPECT_FLOAT_EQ(rig.capsule().height, 2.76f);
+    EXPECT_FLOAT_EQ(rig.capsule().height(), 2.76f);
     EXPECT_EQ(rig.played("crouchDown"), 1);
     EXPECT_EQ(rig.played("standUp"), 1);
 }

@@ -34,7 +34,7 @@ struct DoorAction : FixtureRoom {
     void aimAt(const std::string& path) {
         engine::Object& o = obj(path);
         auto* box = o.getComponent<engine::BoxCollider>();
-        aimAt(o.transformPoint(box ? box->center : engine::Vec3{}));
+        aimAt(o.transformPoint(box ? box->center() : engine::Vec3{}));
     }
     // What the open-door button does when a finger lifts on it.
     void press() {

@@ -196,7 +196,7 @@ TEST(EndOfDay, TheResetClosesEveryListedDoorAndDrawer) {
     auto& door = d.obj("House/Bedroom1/DoorRoom1");
     auto& drawer = d.obj("House/Kitchen/CounterB/DrawerSlotLowRight/Loda");
     door.setLocalEulerAngles({0, -90, 0});
-    drawer.localPosition = {0, 0, 0.4f};
+    drawer.setLocalPosition({0, 0, 0.4f});
 
     d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
     d.run(kDayEnd);
@@ -213,7 +213,7 @@ TEST(EndOfDay, TheResetClosesEveryListedDoorAndDrawer) {
     }
     d.run(1);
     EXPECT_NEAR(door.localEulerAngles().y, 0, 0.5);
-    EXPECT_NEAR(drawer.localPosition.z, 0, 1e-3);
+    EXPECT_NEAR(drawer.localPosition().z, 0, 1e-3);
 }
 
 TEST(EndOfDay, ThePlayerCanMoveAgainAfterACaptureInTheOpenAndUnderABed) {

@@ -31,12 +31,12 @@ struct Brain {
         player->tag = "Player";
         player->setPosition({0, 0, -50});
         playerEye = world.createObject("Main Camera", player);
-        playerEye->localPosition = {0, 1.7f, 0};
+        playerEye->setLocalPosition({0, 1.7f, 0});
         for (int k = 1; k <= 16; ++k) world.createObject("Nav" + std::to_string(k))->setPosition({100.0f * k, 0, 0});
         enemy = world.createObject("VexmorParent");
         enemy->addComponent<engine::NavMeshAgent>();
         eye = world.createObject("VexmorEyes", enemy);
-        eye->localPosition = {0, 1.7f, 0};
+        eye->setLocalPosition({0, 1.7f, 0});
         ai = enemy->addComponent<EnemyAIVexmor>();
         ai->vexmorEye = eye->ref();
         auto* eyeMesh = eye->addComponent<engine::Renderer>();

@@ -78,7 +78,7 @@ const std::vector<std::vector<const char*>> kGroups = {{"OP1", "OP1_2", "OP1_5",
 bool hittable(const engine::Object& o) {
     if (o.layer == 8) return false;
     for (const auto& c : o.components())
-        if (auto* collider = dynamic_cast<const engine::Collider*>(c.get()); collider && !collider->isTrigger)
+        if (auto* collider = dynamic_cast<const engine::Collider*>(c.get()); collider && !collider->isTrigger())
             return collider->enabled();
     return false;
 }

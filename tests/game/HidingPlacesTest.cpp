@@ -235,10 +235,10 @@ TEST(BedVolume, TheButtonShowsNearTheBedAndStaysWhileHeHidesUnderIt) {
     Place p("bedButton", "underBed");
     p.player.setPosition({6, 1.38f, 0});
     auto* capsule = p.player.addComponent<engine::CharacterController>();
-    capsule->height = 2.76f;
+    capsule->setHeight(2.76f);
     engine::Object& volume = *p.world.createObject("BedVolume");
-    volume.localScale = {3, 2, 3};
-    volume.addComponent<engine::BoxCollider>()->isTrigger = true;
+    volume.setLocalScale({3, 2, 3});
+    volume.addComponent<engine::BoxCollider>()->setTrigger(true);
     auto* near = volume.addComponent<bedTrigger>();
     near->button = p.button->ref();
     p.button->setActive(false);
@@ -295,10 +295,10 @@ TEST(HidingVolumes, InsideThePlayerCountsAsHiddenAndTheHoleSaysSo) {
         player.tag = "Player";
         player.setPosition({6, 1.38f, 0});
         auto& capsule = *player.addComponent<engine::CharacterController>();
-        capsule.height = 2.76f;
+        capsule.setHeight(2.76f);
         engine::Object& volume = *world.createObject("Volume");
-        volume.localScale = {3, 3, 3};
-        volume.addComponent<engine::BoxCollider>()->isTrigger = true;
+        volume.setLocalScale({3, 3, 3});
+        volume.addComponent<engine::BoxCollider>()->setTrigger(true);
         engine::Behaviour* hidden = volume.addComponent(world.registry().create(type));
         std::string why;
         ASSERT_TRUE(engine::writeField(*hidden, "vexmor", "VexmorParent", why));

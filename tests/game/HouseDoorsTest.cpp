@@ -48,7 +48,7 @@ struct HouseDoors : AfterFirstMorning {
         auto* physics = engine::PhysicsWorld::of(h.world);
         std::vector<Vec3> aims{target.position()};
         if (auto* box = target.getComponent<engine::BoxCollider>())
-            aims.insert(aims.begin(), target.transformPoint(box->center));
+            aims.insert(aims.begin(), target.transformPoint(box->center()));
         for (Vec3 aim : aims)
             for (float d : {2.0f, 2.8f, 1.5f})
                 for (int k = 0; k < 16; ++k) {

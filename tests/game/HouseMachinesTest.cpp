@@ -81,7 +81,7 @@ struct HouseMorning : AfterFirstMorning {
     /// Where the selection ray should meet a target: the centre of its collider.
     static Vec3 aimPoint(engine::Object& o) {
         auto* c = o.getComponent<engine::Collider>();
-        return o.transformPoint(c ? c->center : Vec3{});
+        return o.transformPoint(c ? c->center() : Vec3{});
     }
     /// Stands him on the floor below a target at a spot from which his
     /// selection ray meets it first, aimed at it. Spots inside furniture or
@@ -175,13 +175,13 @@ TEST(HouseMechanisms, TheTilesSlideToTheirSolutionAndUncoverTheShotgunPart) {
     auto seenFromAbove = [&] { return physics->raycast(centre + Vec3{0, 2, 0}, {0, -1, 0}, 3)->object->tag; };
     EXPECT_EQ(seenFromAbove(), "platta");
     tile("Platta5").MovePlatta();  // boxed in: nothing happens
-    EXPECT_EQ(tile("Platta5").object().localPosition, (Vec3{0, 0, 0}));
+    EXPECT_EQ(tile("Platta5").object().localPosition(), (Vec3{0, 0, 0}));
     tile("Platta8").MovePlatta();  // into the free corner
     t.w.run(0.2);
     tile("Platta5").MovePlatta();  // into the cell it left
     t.w.run(0.2);
-    EXPECT_EQ(tile("Platta8").object().localPosition, (Vec3{0.5f, 0, 0.5f}));
-    EXPECT_EQ(tile("Platta5").object().localPosition, (Vec3{0, 0, 0.5f}));
+    EXPECT_EQ(tile("Platta8").object().localPosition(), (Vec3{0.5f, 0, 0.5f}));
+    EXPECT_EQ(tile("Platta5").object().localPosition(), (Vec3{0, 0, 0.5f}));
     EXPECT_EQ(seenFromAbove(), "shotgunp2");
 }
 

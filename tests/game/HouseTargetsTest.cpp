@@ -273,7 +273,7 @@ TEST(HouseTargets, WalkingIntoTheFramesVolumeWithAPiecePlacesItWithoutAPress) {
     days->setEnabled(false);
     engine::Object* volume = r.world.createObject("TavelbitVolume");
     volume->setPosition(r.object("Player").position());
-    volume->addComponent<engine::BoxCollider>()->isTrigger = true;
+    volume->addComponent<engine::BoxCollider>()->setTrigger(true);
     auto* trigger = volume->addComponent<tavelbitTrigger>();
     trigger->checkTavelbitar = r.object("Player").ref();
     trigger->checkTavla = controller.ref();

@@ -147,7 +147,7 @@ struct Well {
         view.setPosition({0, 2, 0});
         crank.tag = "brunnsvev";
         crank.setPosition({0, 2, 3});
-        crank.addComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        crank.addComponent<engine::BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
         gravel.tag = "grus";
         gravel.setPosition({3, 2, 3});
         gravel.addComponent<engine::BoxCollider>();
@@ -233,7 +233,7 @@ TEST(WellWinch, TheRopeEndReachingTheTopEndsTheWindingForGoodEvenWhileHeld) {
     engine::Object& end = *w.room.world.createObject("RopeEnd", &w.rope);
     end.tag = "stoprope";
     end.setPosition({5, 0, 0});
-    end.addComponent<engine::SphereCollider>()->isTrigger = true;
+    end.addComponent<engine::SphereCollider>()->setTrigger(true);
     w.finger(engine::TouchPhase::Began, w.onButton());
     w.room.run(0.1);
     w.finger(engine::TouchPhase::Stationary, w.onButton());

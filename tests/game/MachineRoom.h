@@ -39,15 +39,15 @@ struct MachineRoom {
         engine::Object* o = world.createObject(name);
         o->setPosition(at);
         auto* box = o->addComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = size;
+        box->setTrigger(true);
+        box->setSize(size);
         o->addComponent<engine::AudioSource>();
         return *o;
     }
     /// A solid box held still by a kinematic body, with a trigger around it.
     engine::Object& heldBody(const std::string& name, engine::Vec3 at) {
         engine::Object& o = volume(name, at);
-        o.addComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        o.addComponent<engine::BoxCollider>()->setSize({0.4f, 0.4f, 0.4f});
         o.addComponent<engine::Rigidbody>()->isKinematic = true;
         return o;
     }

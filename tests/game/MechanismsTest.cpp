@@ -43,10 +43,10 @@ struct Board {
     Board(MachineRoom& r, Vec3 at) : room(r), board(*r.world.createObject("Board")) { board.setPosition(at); }
     plattaflyttas& tile(float x, float z) {
         engine::Object* t = room.world.instantiate({"Tile"}, {}, {}, &board);
-        t->localPosition = {x, 0, z};
+        t->setLocalPosition({x, 0, z});
         return *t->getComponent<plattaflyttas>();
     }
-    static Vec3 cell(const plattaflyttas& t) { return t.object().localPosition; }
+    static Vec3 cell(const plattaflyttas& t) { return t.object().localPosition(); }
 };
 }  // namespace
 
@@ -70,7 +70,7 @@ TEST(SlidingTiles, ATileTakesTheFirstFreeSideInItsOrderOnlyOneStepAndSoundsOnlyW
         tile->Upp = c.upp, tile->H = c.h, tile->Ner = c.ner, tile->V = c.v;
         tile->MovePlatta();
         room.run(0.2);  // it slides over a few frames
-        EXPECT_EQ(t.localPosition, c.moved);
+        EXPECT_EQ(t.localPosition(), c.moved);
         EXPECT_EQ(room.played("slide"), c.moved == Vec3{} ? 0 : 1);
     }
 }
@@ -170,7 +170,7 @@ struct Guillotine {
         lever.tag = "giljotinspak";
         blade.tag = "giljotinklinga";
         blade.setPosition({0, 4, 5});
-        blade.addComponent<engine::BoxCollider>()->size = {0.1f, 0.4f, 1};
+        blade.addComponent<engine::BoxCollider>()->setSize({0.1f, 0.4f, 1});
         g.melon = melon.ref();
         g.deladMelon = cut.ref();
         g.keyShow = key.ref();
@@ -240,7 +240,7 @@ TEST(TunnelGate, SwingsAsideOnceAndLetsThePlayerThrough) {
     MachineRoom room;
     engine::Object& gate = room.volume("TunnelLock", {0, 1, 0});
     auto* solid = gate.addComponent<engine::BoxCollider>();
-    solid->size = {2, 2, 0.1f};
+    solid->setSize({2, 2, 0.1f});
     gate.addComponent<engine::Animation>()->clips = {"TunnelLock"};
     auto* lock = gate.addComponent<moveTunnellock>();
     lock->ObjectLjud = "gate";
@@ -330,11 +330,11 @@ TEST(FloatingMessage, ShowsOnceForThreeSecondsSinkingAndTheVolumeGoes) {
     EXPECT_TRUE(text.activeSelf());
     EXPECT_FALSE(room.world.find("NeedToGetOutTrigger"));
     room.run(1);
-    EXPECT_LT(text.localPosition.y, TextInactivate::kStartY - 0.05f);
+    EXPECT_LT(text.localPosition().y, TextInactivate::kStartY - 0.05f);
     EXPECT_TRUE(sink->travelDown);
     room.run(2.2);
     EXPECT_FALSE(text.activeSelf());
-    EXPECT_FLOAT_EQ(text.localPosition.y, TextInactivate::kStartY);
+    EXPECT_FLOAT_EQ(text.localPosition().y, TextInactivate::kStartY);
     EXPECT_FLOAT_EQ(sink->timer, 3);
 }
 

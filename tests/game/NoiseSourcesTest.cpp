@@ -163,8 +163,8 @@ TEST(NoiseMaker, IsHeardOnTheFloorAndOnGravelAndGoesFiveSecondsLater) {
         Room r;
         engine::Object* maker = r.world.instantiate({"Piece"}, {0, 1, c.z}, {});
         auto* trigger = maker->addComponent<engine::SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->radius = 0.15f;
+        trigger->setTrigger(true);
+        trigger->setRadius(0.15f);
         maker->addComponent<noiceObjectFalls>()->spawnObject = {"TempNavObjects"};
         engine::ObjectRef ref = maker->ref();
         r.world.run(1);
@@ -245,7 +245,7 @@ TEST(ObjectIsMoving, ThingsInADrawerRideAlongWithIt) {
         Room r;
         engine::Object* key = r.world.createObject("Key");
         key->setPosition({0, 3, 0});
-        key->addComponent<engine::SphereCollider>()->isTrigger = true;
+        key->addComponent<engine::SphereCollider>()->setTrigger(true);
         key->addComponent<objectIsMoving>();
         engine::Object* drawer = r.world.createObject(name);
         drawer->setPosition({2, 3, 0});

@@ -28,8 +28,8 @@ struct Volumes {
     Volumes() {
         e->setEnabled(false);  // her brain stays out of it
         auto* box = volume->addComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {2, 2, 2};
+        box->setTrigger(true);
+        box->setSize({2, 2, 2});
         volume->setPosition({0, 1, 0});
     }
     engine::Object* body(const char* name, const char* tag, engine::Vec3 at) {
@@ -40,8 +40,8 @@ struct Volumes {
         rb->isKinematic = true;
         rb->useGravity = false;
         auto* capsule = o->addComponent<engine::CapsuleCollider>();
-        capsule->radius = 0.3f;
-        capsule->center = {0, 1, 0};
+        capsule->setRadius(0.3f);
+        capsule->setCenter({0, 1, 0});
         return o;
     }
     void visit() {

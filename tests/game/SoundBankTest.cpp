@@ -37,7 +37,7 @@ struct Sounds {
 TEST(SoundBank, EachOperationPlaysItsClipOnceAtTheHolder) {
     Sounds s;
     auto& bank = s.make<soundEffects>();
-    bank.object().localPosition = {3, 1, 2};
+    bank.object().setLocalPosition({3, 1, 2});
     for (const std::string& field : engine::fieldNames(bank)) {
         std::string why;
         ASSERT_TRUE(engine::writeField(bank, field, "clip:" + field, why)) << why;
@@ -144,22 +144,22 @@ TEST(SoundBank, WalkingIntoAnAreaTriggerSwapsTheAmbience) {
     auto& from = s.make<backgroundSound>(0.1f);
     auto& to = s.make<backgroundSound>(0);
     engine::Object* area = s.world.createObject("Area");
-    area->localPosition = {0, 1, 5};
-    area->addComponent<engine::BoxCollider>()->isTrigger = true;
+    area->setLocalPosition({0, 1, 5});
+    area->addComponent<engine::BoxCollider>()->setTrigger(true);
     auto* swap = area->addComponent<fadeBGsounds>();
     swap->Sound1 = from.object().ref();
     swap->Sound2 = to.object().ref();
 
     engine::Object* visitor = s.world.createObject("Cat");
-    visitor->addComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
-    visitor->localPosition = {0, 1, 5};
+    visitor->addComponent<engine::BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});
+    visitor->setLocalPosition({0, 1, 5});
     s.world.run(0.1);
     EXPECT_FALSE(to.fadeUp) << "only the player switches the ambience";
 
     engine::Object* player = s.world.createObject("Player");
     player->tag = "Player";
-    player->localPosition = {0, 0, 0};
-    player->addComponent<engine::CharacterController>()->center = {0, 1, 0};
+    player->setLocalPosition({0, 0, 0});
+    player->addComponent<engine::CharacterController>()->setCenter({0, 1, 0});
     s.world.run(0.1);
     for (int i = 0; i < 30 && !to.fadeUp; ++i) {
         player->getComponent<engine::CharacterController>()->move({0, 0, 0.2f});

@@ -46,7 +46,7 @@ struct Screen {
         auto* picture = o->addComponent<engine::ScreenPicture>();
         picture->insetX = picture->insetY = 100;
         if (v == TestButton::Variant::PressedOffset) {
-            o->localPosition = {-0.28f, 0.15f, 2};
+            o->setLocalPosition({-0.28f, 0.15f, 2});
             picture->insetX = 100 + 0.28f * 1280;
             picture->insetY = 100 - 0.15f * 720;
         }
@@ -98,20 +98,20 @@ TEST(TouchButtons, APressedOffsetButtonShowsThePressClicksOnceAndActsOnRelease) 
     engine::Object& o = s.button->object();
     s.frame({{0, TouchPhase::Began, kOn, kOn}});
     s.frame();
-    EXPECT_FLOAT_EQ(o.localPosition.x, -0.25f);
-    EXPECT_FLOAT_EQ(o.localPosition.y, 0.15f);
+    EXPECT_FLOAT_EQ(o.localPosition().x, -0.25f);
+    EXPECT_FLOAT_EQ(o.localPosition().y, 0.15f);
     EXPECT_EQ(s.audio.played.size(), 1u) << "one click per press";
 
     s.frame({{1, TouchPhase::Began, kOff, kOff}});
     s.frame({{1, TouchPhase::Ended, kOff, kOff}});
     s.frame();
-    EXPECT_FLOAT_EQ(o.localPosition.x, -0.25f) << "a second finger elsewhere changes nothing";
+    EXPECT_FLOAT_EQ(o.localPosition().x, -0.25f) << "a second finger elsewhere changes nothing";
     EXPECT_EQ(s.button->actions, 0) << "the first finger is still down";
     s.frame({{0, TouchPhase::Ended, kOn, kOn}});
     EXPECT_EQ(s.button->actions, 0) << "the release waits until no finger is on the screen";
     s.frame();
     EXPECT_EQ(s.button->actions, 1);
-    EXPECT_FLOAT_EQ(o.localPosition.x, -0.28f);
+    EXPECT_FLOAT_EQ(o.localPosition().x, -0.28f);
     EXPECT_TRUE(s.button->buttonsounds) << "play and options keep the click flag after acting";
 
     s.frame({{0, TouchPhase::Began, kOn, kOn}});
@@ -125,7 +125,7 @@ TEST(TouchButtons, SlidingOffAPressedOffsetButtonCancelsThePress) {
     s.frame({{0, TouchPhase::Ended, kOff, kOff}});
     s.frame();
     EXPECT_EQ(s.button->actions, 0);
-    EXPECT_FLOAT_EQ(s.button->object().localPosition.x, -0.28f);
+    EXPECT_FLOAT_EQ(s.button->object().localPosition().x, -0.28f);
     EXPECT_FALSE(s.button->buttonsounds);
 }
 
@@ -167,7 +167,7 @@ TEST(TouchButtons, ClickSoundsPlayWhereAndHowTheyShould) {
     engine::Runtime rt(engine::SettingsStore::inMemory());
     auto& audio = *rt.nullAudio();
     engine::Object* o = rt.world().createObject("Clicks");
-    o->localPosition = {1, 2, 3};
+    o->setLocalPosition({1, 2, 3});
     auto* clicks = o->addComponent<ButtonClicks>();
     clicks->buttonclick = "buttonclick";
     clicks->bearTrap = "bearTrap";

@@ -50,7 +50,7 @@ struct Trapped : PlayerRig {
 TEST(BearTrapRelease, HoldingTheButtonForTwoSecondsWhileLookingAtTheTrapFreesHim) {
     Trapped t;
     ASSERT_EQ(t.trap->tag, "BearTrapActivated");
-    EXPECT_FLOAT_EQ(t.capsule().height, 2.31f);
+    EXPECT_FLOAT_EQ(t.capsule().height(), 2.31f);
     EXPECT_TRUE(t.buttonShown());
     EXPECT_TRUE(t.component<removeBeartrap>(kTrapButton).seeTrap);
     EXPECT_EQ(t.bar(), 0) << "the bar starts empty";
@@ -64,7 +64,7 @@ TEST(BearTrapRelease, HoldingTheButtonForTwoSecondsWhileLookingAtTheTrapFreesHim
     EXPECT_EQ(t.movement().forwardSpeed, 5);
     EXPECT_EQ(t.movement().backwardSpeed, 4);
     EXPECT_EQ(t.movement().sidestepSpeed, 5);
-    EXPECT_FLOAT_EQ(t.capsule().height, 2.76f);
+    EXPECT_FLOAT_EQ(t.capsule().height(), 2.76f);
     for (const char* on : {"HUD/JoystickParent", "HUD/CrouchButtonParent", "HUD/AllBedButtons"})
         EXPECT_TRUE(t.object(on).activeSelf()) << on;
     EXPECT_FALSE(t.buttonShown());

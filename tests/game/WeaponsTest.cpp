@@ -29,7 +29,7 @@ struct Range {
         eye.setPosition({0, 2, 0});
         spawn.setPosition({0.2f, 1.8f, 0.5f});
         wall.setPosition({0, 2, 12});
-        wall.addComponent<engine::BoxCollider>()->size = {20, 6, 0.2f};
+        wall.addComponent<engine::BoxCollider>()->setSize({20, 6, 0.2f});
     }
     void turnAway() { eye.setRotation(engine::Quat::fromEuler({0, 180, 0})); }  // toward open space
     ShootArrow& crossbow() {
@@ -108,11 +108,11 @@ struct Target {
     Target() {
         her.setPosition({0, 0, 6});
         auto* body = her.addComponent<engine::CapsuleCollider>();
-        body->radius = 0.4f;
-        body->center = {0, 1.2f, 0};
+        body->setRadius(0.4f);
+        body->setCenter({0, 1.2f, 0});
         auto* around = her.addComponent<engine::SphereCollider>();
-        around->isTrigger = true;
-        around->radius = 2.4f;
+        around->setTrigger(true);
+        around->setRadius(2.4f);
         her.addComponent<engine::Rigidbody>()->isKinematic = true;
     }
     engine::Object& arrow(Vec3 at) {
@@ -171,7 +171,7 @@ struct Gun {
 
     Gun() {
         r.wall.setActive(false);
-        her.addComponent<engine::CapsuleCollider>()->radius = 0.4f;
+        her.addComponent<engine::CapsuleCollider>()->setRadius(0.4f);
         her.addComponent<engine::Rigidbody>()->isKinematic = true;
         gunModel.addComponent<engine::Animation>()->clips = {"Shoot"};
         gun.SeeRay1 = r.eye.ref();

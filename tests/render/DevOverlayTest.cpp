@@ -40,7 +40,7 @@ TEST(DevOverlay, F1ShowsAndHidesTheObjectTreeAndTheInspector) {
     Object* cam = w.createObject("Cam");
     cam->addComponent<Camera>();
     Object* box = w.createObject("Box");
-    box->localPosition = {0, 0, 4};
+    box->setLocalPosition({0, 0, 4});
     box->addComponent<Renderer>()->material.color = {0.8f, 0.3f, 0.2f, 1};
     Shot plain = s.frame();
 

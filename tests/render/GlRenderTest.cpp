@@ -31,7 +31,7 @@ int toByte(float v) { return static_cast<int>(std::lround(std::fmin(v, 1.0f) * 2
 
 Camera* addCamera(World& w, Vec3 position = {}, Vec3 euler = {}) {
     Object* o = w.createObject("Cam");
-    o->localPosition = position;
+    o->setLocalPosition(position);
     o->setLocalEulerAngles(euler);
     auto* c = o->addComponent<Camera>();
     c->nearClipPlane = 0.1f;
@@ -42,8 +42,8 @@ Camera* addCamera(World& w, Vec3 position = {}, Vec3 euler = {}) {
 Renderer* addBox(World& w, const char* name, Vec3 position, Vec3 scale, Color color,
                  const std::string& shader = "Standard", const std::string& mesh = "box") {
     Object* o = w.createObject(name);
-    o->localPosition = position;
-    o->localScale = scale;
+    o->setLocalPosition(position);
+    o->setLocalScale(scale);
     auto* r = o->addComponent<Renderer>();
     r->mesh = mesh;
     r->material.color = color;
@@ -202,7 +202,7 @@ TEST(Widgets, AnOpenDropDownAndASliderDrawOverThePictures) {
     ASSERT_TRUE(s.ok());
     World& w = s.world();
     Object* o = w.createObject("List");
-    o->localPosition = {0.5f, 0.5f, 0};
+    o->setLocalPosition({0.5f, 0.5f, 0});
     auto* d = o->addComponent<DropDown>();
     d->options = {"Extreme", "Hard"};
     d->width = 200;
@@ -256,7 +256,7 @@ TEST(Lighting, AmbientPlusPointAndSpotLights) {
         float light = 0.25f;
         if (c.light) {
             Object* o = w.createObject("Lamp");
-            o->localPosition = c.position;
+            o->setLocalPosition(c.position);
             o->setLocalEulerAngles({0, c.yaw, 0});
             auto* l = o->addComponent<Light>();
             l->lightType = c.type;
@@ -279,7 +279,7 @@ TEST(Lighting, StillGeometryIsRelitOnlyWhenALightChanges) {
     addCamera(w);
     addBox(w, "Wall", {0, 0, 5}, {20, 20, 1}, {1, 1, 1, 1});
     auto* lamp = w.createObject("Lamp")->addComponent<Light>();
-    lamp->object().localPosition = {0, 0, 3};
+    lamp->object().setLocalPosition({0, 0, 3});
     lamp->range = 4;
     for (int i = 0; i < 40; ++i) s.frame();  // the wall settles into its cell
     const int before = s.frame().at(640, 360).r;
@@ -474,7 +474,7 @@ TEST(Batching, AHouseOfBoxesDrawsInAFewCallsAndRebuildsOnlyWhatMoved) {
     s.frame();
     EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 0) << "nothing moved";
 
-    marker->object().localPosition = {3, 0, 5};
+    marker->object().setLocalPosition({3, 0, 5});
     shot = s.frame();
     EXPECT_EQ(s.gl->lastFrame().batchesRebuilt, 1) << "only the marker's draw";
     EXPECT_LT(shot.at(765, 360).r, 100) << "gone from where it was";
@@ -497,7 +497,7 @@ TEST(Batching, AMovingObjectIsMergedApartFromTheStillOnes) {
     Renderer* rolling = addBox(w, "Rolling", {1, -0.5f, 4}, {0.2f, 0.2f, 0.2f}, {1, 1, 1, 1});
     s.world().frame(World::kHeadlessFrame);
     for (int i = 0; i < 5; ++i) {
-        rolling->object().localPosition.x += 0.01f;
+        rolling->object().setLocalPosition(rolling->object().localPosition() + engine::Vec3{0.01f, 0, 0});
         s.world().frame(World::kHeadlessFrame);
         // The first move takes it out of the still ones' draw; after that only its own is rebuilt.
         if (i > 0) {
@@ -554,7 +554,7 @@ TEST(Particles, DrawAsSquaresFacingTheCamera) {
         World& w = s.world();
         addCamera(w, {}, {0, 40, 0});  // turned, so squares facing the world's axes would look thin
         Object* o = w.createObject("Smoke");
-        o->localPosition = w.find("Cam")->forward() * 3;
+        o->setLocalPosition(w.find("Cam")->forward() * 3);
         auto* e = o->addComponent<ParticleEmitter>();
         e->emitting = emitting;
         e->rate = 100;

@@ -67,11 +67,11 @@ TEST(RenderMesh, PlacedFacesStayOutwardUnderMirroringScales) {
             // Flattened to nothing, a curved mesh's rim has no outward side left.
             if (s.y == 0 && std::string(name) != "box" && std::string(name) != "stairs") continue;
             Object* parent = rt.world().createObject("Parent");
-            parent->localScale = {1, 2, 1};
+            parent->setLocalScale({1, 2, 1});
             parent->setEulerAngles({10, 40, 5});
             Object* o = rt.world().createObject("Shape", parent);
-            o->localPosition = {1, 2, 3};
-            o->localScale = s;
+            o->setLocalPosition({1, 2, 3});
+            o->setLocalScale(s);
             std::vector<MeshVertex> v;
             std::vector<std::uint32_t> i;
             ObjectTransform placed(*o);

@@ -24,8 +24,8 @@ struct Slab {
     Slab() {
         Runtime rt(SettingsStore::inMemory());
         Object* o = rt.world().createObject("Slab");
-        o->localPosition = {0, -0.1f, 0};
-        o->localScale = {6, 0.2f, 6};
+        o->setLocalPosition({0, -0.1f, 0});
+        o->setLocalScale({6, 0.2f, 6});
         RenderMesh::of("box")->appendTo(vertices, indices, ObjectTransform(*o), {0.5f, 0.5f, 0.5f, 1}, 0, 0);
     }
     // Triangles whose corners' normal points along `n`.

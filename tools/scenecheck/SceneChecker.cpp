@@ -84,14 +84,14 @@ void checkPlayerStart(engine::World& world, const game::SceneRequirements& r, st
         return;
     }
     // The capsule's box, lifted off the floor it stands on.
-    engine::Vec3 c = player->position() + cc->center;
-    float half = cc->height / 2;
-    Box capsule{{c.x - cc->radius, c.y - half + 0.05f, c.z - cc->radius}, {c.x + cc->radius, c.y + half, c.z + cc->radius}};
+    engine::Vec3 c = player->position() + cc->center();
+    float half = cc->height() / 2;
+    Box capsule{{c.x - cc->radius(), c.y - half + 0.05f, c.z - cc->radius()}, {c.x + cc->radius(), c.y + half, c.z + cc->radius()}};
     for (auto& o : world.objects()) {
         if (o.get() == player || !o->active()) continue;
         for (auto& comp : o->components()) {
             auto* col = dynamic_cast<engine::Collider*>(comp.get());
-            if (!col || !col->enabled() || col->isTrigger || dynamic_cast<engine::CharacterController*>(col)) continue;
+            if (!col || !col->enabled() || col->isTrigger() || dynamic_cast<engine::CharacterController*>(col)) continue;
             engine::TriangleMesh mesh;
             if (!engine::appendColliderTriangles(*col, mesh)) continue;
             Box box;

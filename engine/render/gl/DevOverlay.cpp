@@ -100,10 +100,12 @@ void DevOverlay::inspector(Object& o) {
     ImGui::InputText("name", &o.name);
     ImGui::InputText("tag", &o.tag);
     ImGui::InputInt("layer", &o.layer);
-    ImGui::DragFloat3("position", &o.localPosition.x, 0.01f);
+    Vec3 position = o.localPosition();
+    if (ImGui::DragFloat3("position", &position.x, 0.01f)) o.setLocalPosition(position);
     Vec3 euler = o.localEulerAngles();
     if (ImGui::DragFloat3("rotation", &euler.x, 0.5f)) o.setLocalEulerAngles(euler);
-    ImGui::DragFloat3("scale", &o.localScale.x, 0.01f);
+    Vec3 scale = o.localScale();
+    if (ImGui::DragFloat3("scale", &scale.x, 0.01f)) o.setLocalScale(scale);
     FieldEditor fields([this](Object* target) { select(target); });
     for (auto& c : o.components()) {
         ImGui::PushID(c.get());
@@ -111,6 +113,7 @@ void DevOverlay::inspector(Object& o) {
             bool enabled = c->enabled();
             if (ImGui::Checkbox("enabled", &enabled)) c->setEnabled(enabled);
             c->describe(fields);
+            c->fieldsWritten();
         }
         ImGui::PopID();
     }
