@@ -512,7 +512,7 @@ std::vector<Bot::Spot> Bot::creakingFloors() const {
         if (!zones || !zones->active()) continue;
         for (Object* zone : zones->children())
             if (auto* box = zone->getComponent<engine::BoxCollider>())
-                spots.push_back({zone->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+                spots.push_back({zone->position(), std::max(box->size().x, box->size().z) * 0.5f + 0.45f});
     }
     return spots;
 }
@@ -528,7 +528,7 @@ std::vector<Bot::Spot> Bot::spotsToStepRound() const {
         auto* body = o->active() ? o->getComponent<engine::Rigidbody>() : nullptr;
         auto* box = body && !body->isKinematic ? o->getComponent<engine::BoxCollider>() : nullptr;
         if (box && !under(o.get(), me) && std::fabs(o->position().y - me->position().y) < 3)
-            spots.push_back({o->position(), std::max(box->size.x, box->size.z) * 0.5f + 0.45f});
+            spots.push_back({o->position(), std::max(box->size().x, box->size().z) * 0.5f + 0.45f});
     }
     std::vector<Spot> creaking = creakingFloors();
     spots.insert(spots.end(), creaking.begin(), creaking.end());

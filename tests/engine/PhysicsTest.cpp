@@ -871,8 +871,8 @@ TEST(Rigidbody, ABodyDroppedOnAFlightOfStairsLandsOnItsSteps) {
                 s.floor();
                 Object* flight = s.world.createObject("Stairs");
                 flight->setPosition({0, 2.25f, 0});
-                flight->localScale = {2.7f, 4.5f, 6};  // as the cellar's
-                flight->addComponent<MeshCollider>()->mesh = "stairs:16";
+                flight->setLocalScale({2.7f, 4.5f, 6});  // as the cellar's
+                flight->addComponent<MeshCollider>()->setMesh("stairs:16");
                 auto tread = s.physics.linecast({0, 6, z}, {0, -1, z});
                 ASSERT_TRUE(tread);
                 Object* item = s.box("Item", {0, tread->point.y + height, z}, {0.33f, thickness, 0.12f});
