@@ -127,9 +127,7 @@ EnemyAIVexmor* DayEndSequence::releaseEnemy() {
     if (!brain) return nullptr;
     brain->playerGetCaught = brain->attackingPlayer = false;
     // The whole chase ends, or she runs for the bed again next morning.
-    brain->huntPlayer = brain->vexmorIsFollow = false;
-    brain->seePlayer = brain->seePlayerTimer = false;
-    brain->timerSee = 0;
+    brain->endChase();
     brain->setEnabled(false);
     brain->playerInHole = false;
     if (auto* restart = object().getComponent<vexmorRestart>()) restart->knockOutEndsWithTheDay();

@@ -301,6 +301,17 @@ void EnemyAIVexmor::drawWaypoint() {
     newNav();
 }
 
+void EnemyAIVexmor::endChase() {
+    huntPlayer = vexmorIsFollow = false;
+    seePlayer = seePlayerTimer = false;
+    timerSee = 0;
+    // Still aimed at him, with the capture's standstill, she would wait all
+    // day where she starts: only a chase or a noise moves her on from him.
+    number = static_cast<float>(world().random().rangeInclusive(1, 32));
+    target = waypoint(waypointFor(number));
+    setAgentSpeed(kPatrolSpeed);
+}
+
 void EnemyAIVexmor::onTriggerStay(engine::Collider& other) {
     if (!isPlayer(other) || knockedOut() || playerHiding) return;
     playerNearVexmor = true;

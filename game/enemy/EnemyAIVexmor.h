@@ -109,6 +109,8 @@ public:
     bool chasing() const { return vexmorIsFollow; }
 
     void newNav();
+    /// The day ended the chase: next morning she walks her rounds again.
+    void endChase();
     void followPlayer();
     void facePlayer();
     void facePlayerBed();

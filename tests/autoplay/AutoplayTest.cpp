@@ -131,8 +131,8 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
-                         testing::Values(BotGame{0, 8, kNormal}, BotGame{0, 12, kNormal}, BotGame{1, 3, kEasy},
-                                         BotGame{1, 9, kEasy}, BotGame{2, 17, kHard}, BotGame{2, 32, kHard},
+                         testing::Values(BotGame{0, 13, kNormal}, BotGame{0, 20, kNormal}, BotGame{1, 2, kEasy},
+                                         BotGame{1, 3, kEasy}, BotGame{2, 23, kHard}, BotGame{2, 50, kHard},
                                          BotGame{3, 13, kExtreme}, BotGame{3, 28, kExtreme}),
                          gameName);
 

@@ -169,6 +169,22 @@ TEST(EndOfDay, ACaptureInTheOpenEndsTheDayOnceHoweverOftenEndDayStarts) {
     EXPECT_TRUE(d.brain.enabled());
 }
 
+TEST(EndOfDay, AfterACaptureSheWalksHerRoundsAgainNextMorning) {
+    Day d;
+    d.chasing();
+    // Caught in the open, as her capture leaves her: aimed at him, standing still.
+    d.brain.playerGetCaught = d.brain.attackingPlayer = true;
+    d.brain.target = d.brain.player;
+    d.h.component<engine::NavMeshAgent>("VexmorParent").speed = 0;
+    d.h.component<playerCaught>("Player").vexmorTakePlayer = true;
+    d.run(kDayEnd + kNextMorning);
+    ASSERT_TRUE(d.brain.enabled()) << "the next morning has begun";
+    const engine::Vec3 start = d.obj("VexmorParent").position();
+    d.run(20);
+    EXPECT_GT(engine::distance(start, d.obj("VexmorParent").position()), 3) << "she left where she starts";
+    EXPECT_FALSE(d.brain.chasing());
+}
+
 TEST(EndOfDay, AnEndOfDayUnderWayTurnsTheOtherKindAway) {
     for (bool underBedFirst : {true, false}) {
         SCOPED_TRACE(underBedFirst ? "under the bed first" : "in the open first");
