@@ -34,6 +34,7 @@ constexpr float kPassHer = 9;                // a walk that comes this close by 
 constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass before he goes all the same
 constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts down what he holds
 constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
+constexpr const char* kTrapButton = "HUD/ActionButtons/TrapButton";
 constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
@@ -100,6 +101,12 @@ bool under(const Object* o, const Object* root) {
     for (; o; o = o->parent())
         if (o == root) return true;
     return false;
+}
+
+// How near the middle of a box on the floor he may come: half its widest
+// side and a little more.
+float roomAround(const engine::BoxCollider& box) {
+    return std::max(box.size().x, box.size().z) * 0.5f + 0.45f;
 }
 
 }  // namespace
@@ -512,7 +519,7 @@ std::vector<Bot::Spot> Bot::creakingFloors() const {
         if (!zones || !zones->active()) continue;
         for (Object* zone : zones->children())
             if (auto* box = zone->getComponent<engine::BoxCollider>())
-                spots.push_back({zone->position(), std::max(box->size().x, box->size().z) * 0.5f + 0.45f});
+                spots.push_back({zone->position(), roomAround(*box)});
     }
     return spots;
 }
@@ -528,7 +535,7 @@ std::vector<Bot::Spot> Bot::spotsToStepRound() const {
         auto* body = o->active() ? o->getComponent<engine::Rigidbody>() : nullptr;
         auto* box = body && !body->isKinematic ? o->getComponent<engine::BoxCollider>() : nullptr;
         if (box && !under(o.get(), me) && std::fabs(o->position().y - me->position().y) < 3)
-            spots.push_back({o->position(), std::max(box->size().x, box->size().z) * 0.5f + 0.45f});
+            spots.push_back({o->position(), roomAround(*box)});
     }
     std::vector<Spot> creaking = creakingFloors();
     spots.insert(spots.end(), creaking.begin(), creaking.end());
@@ -728,10 +735,10 @@ void Bot::freeFromTrap(Object& trap) {
     stand();
     float yawError = 0, pitchError = 0;
     turnTowards(trap.position(), yawError, pitchError);
-    Object* button = m_world.findAny("HUD/ActionButtons/TrapButton");
+    Object* button = m_world.findAny(kTrapButton);
     auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
     if (!m_holding && button && button->active() && picture && picture->enabled()) {
-        m_holding = press("HUD/ActionButtons/TrapButton", kHoldFinger);
+        m_holding = press(kTrapButton, kHoldFinger);
         say("caught in a trap: holds the TrapButton");
     }
 }
