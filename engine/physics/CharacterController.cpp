@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -108,10 +110,89 @@ private:
     const ColliderEntry& m_self;
 };
 
+class NeighbourList : public btBroadphaseAabbCallback {
+public:
+    NeighbourList(const PhysicsWorld::Impl& impl, const ColliderEntry& self, std::vector<RestingMove::Neighbour>& out)
+        : m_impl(impl), m_self(self), m_out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        RestingMove::Neighbour& n = m_out.emplace_back();
+        n.proxy = proxy;
+        if (const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) n.owner = *p;
+        n.blocks = blocks(m_impl, m_self, proxy);
+        if (n.blocks) {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            n.transform = o->getWorldTransform();
+            n.shape = o->getCollisionShape();
+            n.box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        }
+        return true;
+    }
+
+private:
+    const PhysicsWorld::Impl& m_impl;
+    const ColliderEntry& m_self;
+    std::vector<RestingMove::Neighbour>& m_out;
+};
+
+bool sameProxy(const Proxy& a, const Proxy& b) {
+    return a.kind == b.kind && a.collider == b.collider && a.body == b.body && a.groupRoot == b.groupRoot &&
+           a.controllerRoot == b.controllerRoot;
+}
+
+// Bit for bit, so that -0 and 0 differ: the queries would run on exactly the same numbers.
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+bool sameBits(const btVector3& a, const btVector3& b) {
+    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y()) && sameBits(a.z(), b.z());
+}
+bool sameBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3 &p = a.getBasis(), &q = b.getBasis();
+    return sameBits(p[0], q[0]) && sameBits(p[1], q[1]) && sameBits(p[2], q[2]) &&
+           sameBits(a.getOrigin(), b.getOrigin());
+}
+bool sameBits(const btDbvtVolume& a, const btDbvtVolume& b) {
+    return sameBits(a.Mins(), b.Mins()) && sameBits(a.Maxs(), b.Maxs());
+}
+
+bool sameNeighbours(const std::vector<RestingMove::Neighbour>& a, const std::vector<RestingMove::Neighbour>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const RestingMove::Neighbour &x = a[i], &y = b[i];
+        if (x.proxy != y.proxy || !sameProxy(x.owner, y.owner) || x.blocks != y.blocks) return false;
+        if (x.blocks && (x.shape != y.shape || !sameBits(x.transform, y.transform) || !sameBits(x.box, y.box)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void PhysicsWorld::Impl::reach(const btVector3& lo, const btVector3& hi) {
+    m_moveReach.lo.setMin(lo);
+    m_moveReach.hi.setMax(hi);
+}
+
+// Bullet's query walks differ from a plain box test only by rounding; the
+// margin keeps every object they could visit inside the box.
+void PhysicsWorld::Impl::neighbours(const ColliderEntry& self, const MoveReach& box,
+                                    std::vector<RestingMove::Neighbour>& out) {
+    const btVector3 margin(0.1f, 0.1f, 0.1f);
+    out.clear();
+    NeighbourList list(*this, self, out);
+    broadphase->aabbTest(box.lo - margin, box.hi + margin, list);
+}
 
 SweepHit PhysicsWorld::Impl::sweep(ColliderEntry& self, const btConvexShape& shape, const btVector3& from,
                                    const btVector3& to) {
+    btVector3 lo, hi, lo2, hi2;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), from), lo, hi);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), to), lo2, hi2);
+    reach(lo, hi);
+    reach(lo2, hi2);
     SweepCallback cb(*this, self, (to - from).normalized());
     world->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), from),
                            btTransform(btQuaternion::getIdentity(), to), cb);
@@ -122,6 +203,9 @@ bool PhysicsWorld::Impl::recover(ColliderEntry& self, btVector3& center) {
     bool moved = false;
     for (int i = 0; i < 4; ++i) {
         self.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+        btVector3 lo, hi;
+        self.object->getCollisionShape()->getAabb(self.object->getWorldTransform(), lo, hi);
+        reach(lo, hi);
         PenetrationCallback cb(*this, self);
         world->contactTest(self.object.get(), cb);
         if (cb.deepest >= -1e-4f) break;
@@ -141,6 +225,10 @@ btVector3 PhysicsWorld::Impl::surfaceNormal(ColliderEntry& self, const SweepHit&
     float len = out.length();
     btVector3 at = hit.point + (len > 1e-5f ? out / len * 0.05f : btVector3(0, 0, 0));
     GroundRay ray(*this, self, at + btVector3(0, 0.1f, 0), at - btVector3(0, 0.1f, 0));
+    btVector3 lo = ray.m_rayFromWorld, hi = ray.m_rayFromWorld;
+    lo.setMin(ray.m_rayToWorld);
+    hi.setMax(ray.m_rayToWorld);
+    reach(lo, hi);
     world->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (ray.hasHit() && ray.m_hitNormalWorld.y() > 0) return ray.m_hitNormalWorld.normalized();
     return hit.normal;
@@ -156,6 +244,30 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
     const float cosLimit = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265358979f / 180.0f);
 
     const btVector3 before = e->object->getWorldTransform().getOrigin();
+    const CollisionFlags flagsBefore = cc.collisionFlags();
+    // The same move from the same resting place, among the same neighbours,
+    // ends as the last one did.
+    RestingMove* rest = e->rest.get();
+    bool repeat = rest && rest->valid && rest->proxyChanges == broadphase->proxyChanges() &&
+                  rest->removals == m_removals && rest->ignoreChanges == m_ignoreChanges &&
+                  sameBits(rest->center, before) && sameBits(rest->displacement, displacement) &&
+                  rest->flagsBefore == flagsBefore && sameBits(rest->stepOffset, cc.stepOffset) &&
+                  sameBits(rest->slopeLimit, cc.slopeLimit) && sameBits(rest->skinWidth, cc.skinWidth) &&
+                  sameBits(rest->height, cc.height()) && sameBits(rest->radius, cc.radius()) &&
+                  sameProxy(rest->self, e->proxy);
+    if (repeat) {
+        neighbours(*e, rest->reach, m_moveNeighbours);
+        repeat = sameNeighbours(rest->neighbours, m_moveNeighbours);
+    }
+    if (repeat) {
+        // Copies: the hit callbacks may move or remove this controller.
+        const CollisionFlags flags = rest->flags;
+        const std::vector<ControllerHit> hits = rest->hits;
+        finishMove(cc, *e, before, before, flags, hits);
+        return flags;
+    }
+
+    m_moveReach = MoveReach{before, before};
     btVector3 start = before;
     recover(*e, start);
     const float feet = start.y() - std::max(cc.height() * 0.5f, cc.radius());
@@ -269,22 +381,54 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
         if (across(flat) > across(result) + skin) result = std::move(flat);
     }
 
-    e->object->setWorldTransform(btTransform(btQuaternion::getIdentity(), result.center));
-    world->updateSingleAabb(e->object.get());
-    wake(*e);
+    // Only a move that stayed put is worth keeping: the next one starts where it did.
+    if (sameBits(result.center, before)) {
+        if (!rest) {
+            e->rest = std::make_unique<RestingMove>();
+            rest = e->rest.get();
+        }
+        rest->valid = true;
+        rest->proxyChanges = broadphase->proxyChanges();
+        rest->removals = m_removals;
+        rest->ignoreChanges = m_ignoreChanges;
+        rest->center = before;
+        rest->displacement = displacement;
+        rest->flagsBefore = flagsBefore;
+        rest->stepOffset = cc.stepOffset;
+        rest->slopeLimit = cc.slopeLimit;
+        rest->skinWidth = cc.skinWidth;
+        rest->height = cc.height();
+        rest->radius = cc.radius();
+        rest->self = e->proxy;
+        rest->reach = m_moveReach;
+        neighbours(*e, rest->reach, rest->neighbours);
+        rest->flags = result.flags;
+        rest->hits = result.hits;
+    } else if (rest) {
+        rest->valid = false;
+    }
+    finishMove(cc, *e, before, result.center, result.flags, result.hits);
+    return result.flags;
+}
+
+void PhysicsWorld::Impl::finishMove(CharacterController& cc, ColliderEntry& e, const btVector3& before,
+                                    const btVector3& center, CollisionFlags flags,
+                                    const std::vector<ControllerHit>& hits) {
+    e.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+    world->updateSingleAabb(e.object.get());
+    wake(e);
     Object& o = cc.object();
-    o.setPosition(fromBt(result.center) - o.rotation().rotate(cc.center()));
+    o.setPosition(fromBt(center) - o.rotation().rotate(cc.center()));
 
     float dt = o.world().time().deltaTime;
-    PhysicsAccess::velocity(cc) = dt > 0 ? fromBt(result.center - before) * (1.0f / dt) : Vec3{};
-    PhysicsAccess::flags(cc) = result.flags;
+    PhysicsAccess::velocity(cc) = dt > 0 ? fromBt(center - before) * (1.0f / dt) : Vec3{};
+    PhysicsAccess::flags(cc) = flags;
 
-    for (const ControllerHit& hit : result.hits) {
+    for (const ControllerHit& hit : hits) {
         const auto& components = o.components();
         for (std::size_t i = 0; i < components.size(); ++i)
             if (components[i]->activeAndEnabled()) components[i]->onControllerColliderHit(hit);
     }
-    return result.flags;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -94,6 +95,40 @@ struct ShapeHolder {
     float volume = 0;                                  // cubic metres, for the centre of mass
 };
 
+/// A box round what a controller's move asked of Bullet.
+struct MoveReach {
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+};
+
+/// A controller's last move that stayed where it started, with everything
+/// in the box its queries looked in: the same move from the same place among
+/// the same neighbours gives the same answer again.
+struct RestingMove {
+    /// A collision object in reach, as the move's queries saw it.
+    struct Neighbour {
+        const btBroadphaseProxy* proxy = nullptr;
+        Proxy owner;          // kind and roots decide whether it blocks
+        bool blocks = false;  // pose, shape and box matter only then
+        btTransform transform;
+        const btCollisionShape* shape = nullptr;
+        btDbvtVolume box;
+    };
+
+    bool valid = false;
+    std::uint64_t proxyChanges = 0;
+    std::uint64_t removals = 0;  // a body keeps a removed collider's shape until the next step
+    std::uint64_t ignoreChanges = 0;
+    btVector3 center{0, 0, 0};
+    Vec3 displacement;
+    CollisionFlags flagsBefore = CollisionFlags::None;
+    float stepOffset = 0, slopeLimit = 0, skinWidth = 0, height = 0, radius = 0;
+    Proxy self;
+    MoveReach reach;                    // every box the move's queries looked in
+    std::vector<Neighbour> neighbours;  // in the broadphase's order
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<ControllerHit> hits;
+};
+
 struct ColliderEntry {
     // Read every step, so kept together.
     Collider* collider = nullptr;
@@ -123,6 +158,8 @@ struct ColliderEntry {
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
     std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
+
+    std::unique_ptr<RestingMove> rest;  // controllers: the last move, when it stayed put
 
     bool isTrigger() const { return !controller && collider->isTrigger(); }
 };
@@ -289,11 +326,18 @@ struct PhysicsWorld::Impl {
     SweepHit sweep(ColliderEntry& self, const btConvexShape& shape, const btVector3& from, const btVector3& to);
     bool recover(ColliderEntry& self, btVector3& center);
     btVector3 surfaceNormal(ColliderEntry& self, const SweepHit& hit, const btVector3& center);
+    /// Puts the controller at `center` and tells its object what the move met.
+    void finishMove(CharacterController& cc, ColliderEntry& e, const btVector3& before, const btVector3& center,
+                    CollisionFlags flags, const std::vector<ControllerHit>& hits);
+    /// Widens the box round the current move's queries.
+    void reach(const btVector3& lo, const btVector3& hi);
+    /// The collision objects in and near a move's box, in the broadphase's order.
+    void neighbours(const ColliderEntry& self, const MoveReach& box, std::vector<RestingMove::Neighbour>& out);
 
     // Bullet, torn down before the entries.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
@@ -320,6 +364,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
     std::vector<ColliderEntry*> m_changed;  // fieldsChanged set
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
+    std::uint64_t m_ignoreChanges = 0;  // rises with every change to m_ignored
     std::vector<TouchPair> m_touching;  // sorted by key
     std::vector<TouchPair> m_scratchPairs;
     std::vector<TouchPair> m_freshPairs;
@@ -327,6 +372,8 @@ struct PhysicsWorld::Impl {
     std::vector<TouchEvent> m_restEvents;
     std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
     std::vector<btBroadphaseProxy*> m_neighbours;
+    std::vector<RestingMove::Neighbour> m_moveNeighbours;  // scratch for move()
+    MoveReach m_moveReach;                                 // the current move's
     btManifoldArray m_manifolds;
 };
 

@@ -209,7 +209,7 @@ void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
 PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(gravity));
@@ -463,6 +463,7 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
     std::vector<const Collider*> partners;
     std::erase_if(m_ignored, [&](const auto& p) {
         if (p.first != &c && p.second != &c) return false;
+        ++m_ignoreChanges;
         partners.push_back(p.first == &c ? p.second : p.first);
         return true;
     });
@@ -1397,6 +1398,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     Impl& m = *m_impl;
     auto key = ordered(&a, &b);
     if (ignore ? !m.m_ignored.insert(key).second : m.m_ignored.erase(key) == 0) return;
+    ++m.m_ignoreChanges;
     PhysicsAccess::physics(a) = this;
     PhysicsAccess::physics(b) = this;
     if (!ignore) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -313,4 +314,48 @@ TEST(CharacterController, MovesOutOfWhatItWasPutInside) {
     Vec3 p = s.feet();
     EXPECT_GE(std::fabs(p.x - crate->position().x), 0.5f + 0.4f - 0.01f) << "pushed clear sideways";
     EXPECT_NEAR(p.y, 0, 0.03f);
+}
+
+// Standing still, it makes the same move every step; whatever changes around
+// it must still change where that move ends.
+TEST(CharacterController, StandingStillItFeelsEveryChangeAroundIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Object& floor)> change;
+        float feetY;  // where it stands a second later; below -1 means it fell
+    };
+    const Case cases[] = {
+        {"floor lowered",
+         [](Scene&, Object& f) {
+             f.setPosition({0, -1.5f, 0});
+         },
+         -1},
+        {"floor raised",
+         [](Scene&, Object& f) {
+             f.setPosition({0, -0.3f, 0});
+         },
+         0.2f},
+        {"floor switched off", [](Scene&, Object& f) { f.getComponent<BoxCollider>()->setEnabled(false); }, -2},
+        {"floor made a trigger", [](Scene&, Object& f) { f.getComponent<BoxCollider>()->setTrigger(true); }, -2},
+        {"floor ignored", [](Scene& s, Object& f) { s.physics.ignoreCollision(*s.cc, *f.getComponent<BoxCollider>()); },
+         -2},
+        {"floor replaced lower",
+         [](Scene& s, Object& f) {
+             s.world.destroy(&f);
+             s.box("Lower", {0, -1.5f, 0}, {40, 1, 40});
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.world.run(0.5);
+        ASSERT_NEAR(s.feet().y, 0, 0.03f);
+        c.change(s, *s.world.find("Floor"));
+        s.world.run(1);
+        if (c.feetY < -1)
+            EXPECT_LT(s.feet().y, -1);
+        else
+            EXPECT_NEAR(s.feet().y, c.feetY, 0.03f);
+    }
 }
