@@ -35,6 +35,10 @@ constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass 
 constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts down what he holds
 constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
 constexpr const char* kTrapButton = "HUD/ActionButtons/TrapButton";
+constexpr const char* kCrouchButton = "HUD/CrouchButtonParent/PlayerHukarSigButton";
+constexpr float kFullStride = 5;
+constexpr float kBodyOverFloor = 1.39f;  // his body's middle over the floor he stands on
+constexpr float kSeenOnTheWay = 100;     // a refuge she would watch him run to comes after all others  // his forward speed once he has stood up from a crouch
 constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
@@ -734,7 +738,8 @@ Object* Bot::trapHoldingMe() const {
 void Bot::freeFromTrap(Object& trap) {
     stand();
     float yawError = 0, pitchError = 0;
-    turnTowards(trap.position(), yawError, pitchError);
+    // The jaws, a hand's breadth over the floor: a look at the trap's foot meets the floor first.
+    turnTowards(trap.position() + Vec3{0, 0.06f, 0}, yawError, pitchError);
     Object* button = m_world.findAny(kTrapButton);
     auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
     if (!m_holding && button && button->active() && picture && picture->enabled()) {
@@ -787,14 +792,33 @@ bool Bot::seenLately() const {
 // Nothing stands between her eyes and him, and he is not far past the range
 // she sees at on this difficulty: were she to turn, she would see him.
 bool Bot::inHerSight() const {
-    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
     Object* me = player();
+    return me && inHerSight(me->position(), me);
+}
+
+// The same for a point of a walk: nothing between her eyes and him standing there.
+bool Bot::inHerSight(Vec3 at, const Object* me) const {
+    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
     auto* physics = engine::PhysicsWorld::of(m_world);
-    if (!eyes || !me || !physics || !eyes->active()) return false;
-    Vec3 from = eyes->position(), to = me->position();
-    if ((to - from).length() > m_sightRange + 4) return false;
-    auto hit = physics->linecast(from, to);
+    if (!eyes || !physics || !eyes->active()) return false;
+    Vec3 from = eyes->position();
+    if ((at - from).length() > m_sightRange + 4) return false;
+    auto hit = physics->linecast(from, at);
     return !hit || hit->object == me;
+}
+
+// A walk she could watch him take: some stretch of it lies open to her eyes.
+bool Bot::inHerSightOnTheWay(const std::vector<Vec3>& route) const {
+    Object* me = player();
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        Vec3 a = route[i - 1], b = route[i];
+        int steps = std::max(1, static_cast<int>((b - a).length() / 2));
+        for (int k = 1; k <= steps; ++k) {
+            Vec3 at = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            if (inHerSight(at + Vec3{0, kBodyOverFloor, 0}, me)) return true;
+        }
+    }
+    return false;
 }
 
 // She comes near, or could see him: time to be somewhere else.
@@ -824,6 +848,8 @@ bool Bot::getAway(bool toHide) {
         // A hiding place is for when he gets there well before her, the nearer the better.
         if (toHide && (lead < kHideLead || *mine > kHideWithin)) continue;
         float score = toHide ? -*mine : lead;
+        // Running where she can watch him go brings on the chase he runs from.
+        if (!toHide && inHerSightOnTheWay(nav->path(player()->position(), at))) score -= kSeenOnTheWay;
         if (score > bestScore) bestScore = score, best = &at;
     }
     if (!best || !planRoute(*best)) return false;
@@ -880,6 +906,28 @@ void Bot::stayHidden() {
     }
 }
 
+// He wakes at a slow walk (4); crouching and standing up again gives him his
+// full stride, faster than she chases on Normal. Crouched, he stands up.
+bool Bot::standTall() {
+    Object* button = m_world.findAny(kCrouchButton);
+    auto* crawl = button && button->active() ? button->getComponent("playerCrawl") : nullptr;
+    auto* movement = player()->getComponent("FPSControllerNEW");
+    if (!crawl || !movement) return false;
+    auto crouching = engine::readField(*crawl, "PlayerHukarSig");
+    auto speed = engine::readField(*movement, "forwardSpeed");
+    float stride = speed ? std::stof(*speed) : kFullStride;
+    if (crouching == "true" || (stride > 0 && stride < kFullStride)) {
+        stand();
+        // A tap takes a frame to land: one at a time.
+        if (now() - m_crouchTapAt > 5) {
+            tap(kCrouchButton);
+            m_crouchTapAt = now();
+        }
+        return true;
+    }
+    return false;
+}
+
 void Bot::step() {
     if (m_tapEnd >= 0 && now() >= m_tapEnd) {
         m_controls.feedTouch(0, engine::TouchPhase::Ended, m_tapAt.x, m_tapAt.y);
@@ -908,6 +956,7 @@ void Bot::step() {
         m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
         findHidingPlaces();
     }
+    if (m_phase != Phase::Settle && !m_holding && standTall()) return;
     if (m_phase != Phase::Settle && evade()) return release();
     switch (m_phase) {
         case Phase::Plan:
