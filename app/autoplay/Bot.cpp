@@ -738,8 +738,12 @@ Object* Bot::trapHoldingMe() const {
 void Bot::freeFromTrap(Object& trap) {
     stand();
     float yawError = 0, pitchError = 0;
-    // The jaws, a hand's breadth over the floor: a look at the trap's foot meets the floor first.
-    turnTowards(trap.position() + Vec3{0, 0.06f, 0}, yawError, pitchError);
+    // The jaws, a hand's breadth over the floor: a look at the trap's foot meets the floor
+    // first. A railing or a leg in the way: another part of it, in turn.
+    constexpr std::array<Vec3, 5> kTrapParts = {
+        {{0, 0.06f, 0}, {0.3f, 0.06f, 0}, {-0.3f, 0.06f, 0}, {0, 0.06f, 0.3f}, {0, 0.06f, -0.3f}}};
+    turnTowards(trap.position() + kTrapParts[static_cast<std::size_t>(now() / kSecond) % kTrapParts.size()], yawError,
+                pitchError);
     Object* button = m_world.findAny(kTrapButton);
     auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
     if (!m_holding && button && button->active() && picture && picture->enabled()) {
