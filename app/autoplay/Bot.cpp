@@ -101,6 +101,19 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
     return std::hypot(ap.x - ab.x * t, ap.z - ab.z * t);
 }
 
+bool comesBy(const std::vector<Vec3>& route, Vec3 spot, float within) {
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (distanceToSegment(spot, route[i - 1], route[i]) < within) return true;
+    return false;
+}
+
+// Whether the walk from a to b passes through the doorway from c to d, on the same storey.
+bool crosses(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    if (std::fabs(a.y - c.y) > 2.5f && std::fabs(b.y - c.y) > 2.5f) return false;
+    auto side = [](Vec3 p, Vec3 q, Vec3 r) { return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x); };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
 bool under(const Object* o, const Object* root) {
     for (; o; o = o->parent())
         if (o == root) return true;
@@ -465,8 +478,17 @@ bool Bot::passesHer(const std::vector<Vec3>& route) const {
 
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     for (const Blocked& locked : m_lockedAt)
+        if (locked.until > now() && comesBy(route, locked.at, 1.0f)) return false;
+    // A door tagged locked: only a key or her hand opens it.
+    for (Object* door : m_world.findAllWithTag("innerdoorLocked")) {
+        auto* leaf = door->getComponent<engine::BoxCollider>();
+        if (!leaf) continue;
+        Vec3 middle = door->position() + door->rotation().rotate(leaf->center());
+        Vec3 across = door->rotation().rotate(leaf->size().x > leaf->size().z ? Vec3{leaf->size().x * 0.5f, 0, 0}
+                                                                              : Vec3{0, 0, leaf->size().z * 0.5f});
         for (std::size_t i = 1; i < route.size(); ++i)
-            if (locked.until > now() && distanceToSegment(locked.at, route[i - 1], route[i]) < 1.0f) return false;
+            if (crosses(route[i - 1], route[i], middle - across, middle + across)) return false;
+    }
     return true;
 }
 
@@ -886,6 +908,7 @@ void Bot::flee() {
     if (inDanger()) m_lastDanger = now();
     if (!seenLately() && hide()) return;
     bool arrived = followRoute(0.5f);
+    if (m_doorTapAt > 0) return;  // a door to open first
     if (!arrived && now() - m_phaseStart < kSecond) return;
     stand();
     bool chased = seenLately();
