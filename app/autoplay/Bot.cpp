@@ -36,9 +36,9 @@ constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts do
 constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
 constexpr const char* kTrapButton = "HUD/ActionButtons/TrapButton";
 constexpr const char* kCrouchButton = "HUD/CrouchButtonParent/PlayerHukarSigButton";
-constexpr float kFullStride = 5;
+constexpr float kFullStride = 5;         // his forward speed once he has stood up from a crouch
 constexpr float kBodyOverFloor = 1.39f;  // his body's middle over the floor he stands on
-constexpr float kSeenOnTheWay = 100;     // a refuge she would watch him run to comes after all others  // his forward speed once he has stood up from a crouch
+constexpr float kSeenOnTheWay = 100;     // a refuge she would watch him run to comes after all others
 constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
@@ -101,6 +101,7 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
     return std::hypot(ap.x - ab.x * t, ap.z - ab.z * t);
 }
 
+// Whether some leg of the walk passes the spot closer than within, across the floor.
 bool comesBy(const std::vector<Vec3>& route, Vec3 spot, float within) {
     for (std::size_t i = 1; i < route.size(); ++i)
         if (distanceToSegment(spot, route[i - 1], route[i]) < within) return true;
@@ -470,12 +471,10 @@ bool Bot::followRoute(float standOff) {
 // A walk that takes him close by her (while she walks her rounds, slowly) waits.
 bool Bot::passesHer(const std::vector<Vec3>& route) const {
     Object* her = m_world.find("VexmorParent");
-    if (!her) return false;
-    for (std::size_t i = 1; i < route.size(); ++i)
-        if (distanceToSegment(her->position(), route[i - 1], route[i]) < kPassHer) return true;
-    return false;
+    return her && comesBy(route, her->position(), kPassHer);
 }
 
+// The walk keeps clear of the doors he found locked today and goes through no door tagged locked.
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     for (const Blocked& locked : m_lockedAt)
         if (locked.until > now() && comesBy(route, locked.at, 1.0f)) return false;
