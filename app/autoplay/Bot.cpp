@@ -35,6 +35,10 @@ constexpr long long kLongestWait = 90 * 60;  // frames he waits for her to pass 
 constexpr float kPutDownBeforeWell = 5;      // how far from the well he puts down what he holds
 constexpr const char* kDropButton = "HUD/ActionButtons/DropButtonHolder/DropObjectButton";
 constexpr const char* kTrapButton = "HUD/ActionButtons/TrapButton";
+constexpr const char* kCrouchButton = "HUD/CrouchButtonParent/PlayerHukarSigButton";
+constexpr float kFullStride = 5;         // his forward speed once he has stood up from a crouch
+constexpr float kBodyOverFloor = 1.39f;  // his body's middle over the floor he stands on
+constexpr float kSeenOnTheWay = 100;     // a refuge she would watch him run to comes after all others
 constexpr int kHoldFinger = 1;  // a held button keeps its own finger, so taps go on
 
 // What opens each lock, in the order he works through them. The house key
@@ -95,6 +99,20 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
     float len2 = ab.x * ab.x + ab.z * ab.z;
     float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.z * ab.z) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(ap.x - ab.x * t, ap.z - ab.z * t);
+}
+
+// Whether some leg of the walk passes the spot closer than within, across the floor.
+bool comesBy(const std::vector<Vec3>& route, Vec3 spot, float within) {
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (distanceToSegment(spot, route[i - 1], route[i]) < within) return true;
+    return false;
+}
+
+// Whether the walk from a to b passes through the doorway from c to d, on the same storey.
+bool crosses(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    if (std::fabs(a.y - c.y) > 2.5f && std::fabs(b.y - c.y) > 2.5f) return false;
+    auto side = [](Vec3 p, Vec3 q, Vec3 r) { return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x); };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
 bool under(const Object* o, const Object* root) {
@@ -453,16 +471,23 @@ bool Bot::followRoute(float standOff) {
 // A walk that takes him close by her (while she walks her rounds, slowly) waits.
 bool Bot::passesHer(const std::vector<Vec3>& route) const {
     Object* her = m_world.find("VexmorParent");
-    if (!her) return false;
-    for (std::size_t i = 1; i < route.size(); ++i)
-        if (distanceToSegment(her->position(), route[i - 1], route[i]) < kPassHer) return true;
-    return false;
+    return her && comesBy(route, her->position(), kPassHer);
 }
 
+// The walk keeps clear of the doors he found locked today and goes through no door tagged locked.
 bool Bot::avoidsLockedDoors(const std::vector<Vec3>& route) const {
     for (const Blocked& locked : m_lockedAt)
+        if (locked.until > now() && comesBy(route, locked.at, 1.0f)) return false;
+    // A door tagged locked: only a key or her hand opens it.
+    for (Object* door : m_world.findAllWithTag("innerdoorLocked")) {
+        auto* leaf = door->getComponent<engine::BoxCollider>();
+        if (!leaf) continue;
+        Vec3 middle = door->position() + door->rotation().rotate(leaf->center());
+        Vec3 across = door->rotation().rotate(leaf->size().x > leaf->size().z ? Vec3{leaf->size().x * 0.5f, 0, 0}
+                                                                              : Vec3{0, 0, leaf->size().z * 0.5f});
         for (std::size_t i = 1; i < route.size(); ++i)
-            if (locked.until > now() && distanceToSegment(locked.at, route[i - 1], route[i]) < 1.0f) return false;
+            if (crosses(route[i - 1], route[i], middle - across, middle + across)) return false;
+    }
     return true;
 }
 
@@ -734,7 +759,12 @@ Object* Bot::trapHoldingMe() const {
 void Bot::freeFromTrap(Object& trap) {
     stand();
     float yawError = 0, pitchError = 0;
-    turnTowards(trap.position(), yawError, pitchError);
+    // The jaws, a hand's breadth over the floor: a look at the trap's foot meets the floor
+    // first. A railing or a leg in the way: another part of it, in turn.
+    constexpr std::array<Vec3, 5> kTrapParts = {
+        {{0, 0.06f, 0}, {0.3f, 0.06f, 0}, {-0.3f, 0.06f, 0}, {0, 0.06f, 0.3f}, {0, 0.06f, -0.3f}}};
+    turnTowards(trap.position() + kTrapParts[static_cast<std::size_t>(now() / kSecond) % kTrapParts.size()], yawError,
+                pitchError);
     Object* button = m_world.findAny(kTrapButton);
     auto* picture = button ? button->getComponent<engine::Graphic>() : nullptr;
     if (!m_holding && button && button->active() && picture && picture->enabled()) {
@@ -787,14 +817,33 @@ bool Bot::seenLately() const {
 // Nothing stands between her eyes and him, and he is not far past the range
 // she sees at on this difficulty: were she to turn, she would see him.
 bool Bot::inHerSight() const {
-    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
     Object* me = player();
+    return me && inHerSight(me->position(), me);
+}
+
+// The same for a point of a walk: nothing between her eyes and him standing there.
+bool Bot::inHerSight(Vec3 at, const Object* me) const {
+    Object* eyes = m_world.findAny("VexmorParent/VexmorEyes");
     auto* physics = engine::PhysicsWorld::of(m_world);
-    if (!eyes || !me || !physics || !eyes->active()) return false;
-    Vec3 from = eyes->position(), to = me->position();
-    if ((to - from).length() > m_sightRange + 4) return false;
-    auto hit = physics->linecast(from, to);
+    if (!eyes || !physics || !eyes->active()) return false;
+    Vec3 from = eyes->position();
+    if ((at - from).length() > m_sightRange + 4) return false;
+    auto hit = physics->linecast(from, at);
     return !hit || hit->object == me;
+}
+
+// A walk she could watch him take: some stretch of it lies open to her eyes.
+bool Bot::inHerSightOnTheWay(const std::vector<Vec3>& route) const {
+    Object* me = player();
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        Vec3 a = route[i - 1], b = route[i];
+        int steps = std::max(1, static_cast<int>((b - a).length() / 2));
+        for (int k = 1; k <= steps; ++k) {
+            Vec3 at = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            if (inHerSight(at + Vec3{0, kBodyOverFloor, 0}, me)) return true;
+        }
+    }
+    return false;
 }
 
 // She comes near, or could see him: time to be somewhere else.
@@ -824,6 +873,8 @@ bool Bot::getAway(bool toHide) {
         // A hiding place is for when he gets there well before her, the nearer the better.
         if (toHide && (lead < kHideLead || *mine > kHideWithin)) continue;
         float score = toHide ? -*mine : lead;
+        // Running where she can watch him go brings on the chase he runs from.
+        if (!toHide && inHerSightOnTheWay(nav->path(player()->position(), at))) score -= kSeenOnTheWay;
         if (score > bestScore) bestScore = score, best = &at;
     }
     if (!best || !planRoute(*best)) return false;
@@ -856,6 +907,7 @@ void Bot::flee() {
     if (inDanger()) m_lastDanger = now();
     if (!seenLately() && hide()) return;
     bool arrived = followRoute(0.5f);
+    if (m_doorTapAt > 0) return;  // a door to open first
     if (!arrived && now() - m_phaseStart < kSecond) return;
     stand();
     bool chased = seenLately();
@@ -878,6 +930,28 @@ void Bot::stayHidden() {
         m_hideButton.clear();
         m_phase = Phase::Plan;
     }
+}
+
+// He wakes at a slow walk (4); crouching and standing up again gives him his
+// full stride, faster than she chases on Normal. Crouched, he stands up.
+bool Bot::standTall() {
+    Object* button = m_world.findAny(kCrouchButton);
+    auto* crawl = button && button->active() ? button->getComponent("playerCrawl") : nullptr;
+    auto* movement = player()->getComponent("FPSControllerNEW");
+    if (!crawl || !movement) return false;
+    auto crouching = engine::readField(*crawl, "PlayerHukarSig");
+    auto speed = engine::readField(*movement, "forwardSpeed");
+    float stride = speed ? std::stof(*speed) : kFullStride;
+    if (crouching == "true" || (stride > 0 && stride < kFullStride)) {
+        stand();
+        // A tap takes a frame to land: one at a time.
+        if (now() - m_crouchTapAt > 5) {
+            tap(kCrouchButton);
+            m_crouchTapAt = now();
+        }
+        return true;
+    }
+    return false;
 }
 
 void Bot::step() {
@@ -908,6 +982,7 @@ void Bot::step() {
         m_planks = static_cast<int>(m_world.findAllWithTag("planka").size());
         findHidingPlaces();
     }
+    if (m_phase != Phase::Settle && !m_holding && standTall()) return;
     if (m_phase != Phase::Settle && evade()) return release();
     switch (m_phase) {
         case Phase::Plan:

@@ -115,11 +115,14 @@ private:
     bool hide();
     bool seenLately() const;
     bool inHerSight() const;
+    bool inHerSight(engine::Vec3 at, const engine::Object* me) const;
+    bool inHerSightOnTheWay(const std::vector<engine::Vec3>& route) const;
     bool inDanger() const;
     bool getAway(bool toHide);
     bool evade();
     void flee();
     void stayHidden();
+    bool standTall();
 
     // Acting.
     void stand();
@@ -167,6 +170,7 @@ private:
     float m_herNear = 16;  ///< she is this close (path units): out of her way
     long long m_lastDanger = -1;
     long long m_putDownAt = -1000;       ///< frame he last put down what he held
+    long long m_crouchTapAt = -1000;     ///< frame he last tapped the crouch button
     long long m_waitingForHer = -1;      ///< since when a walk waits for her to pass
     mutable bool m_herInTheWay = false;  ///< the last choice of a target left one out for her
 };

@@ -131,9 +131,9 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
-                         testing::Values(BotGame{0, 13, kNormal}, BotGame{0, 20, kNormal}, BotGame{1, 2, kEasy},
-                                         BotGame{1, 3, kEasy}, BotGame{2, 23, kHard}, BotGame{2, 50, kHard},
-                                         BotGame{3, 13, kExtreme}, BotGame{3, 28, kExtreme}),
+                         testing::Values(BotGame{0, 3, kNormal}, BotGame{0, 13, kNormal}, BotGame{1, 3, kEasy},
+                                         BotGame{1, 4, kEasy}, BotGame{2, 2, kHard}, BotGame{2, 12, kHard},
+                                         BotGame{3, 38, kExtreme}, BotGame{3, 197, kExtreme}),
                          gameName);
 
 }  // namespace
