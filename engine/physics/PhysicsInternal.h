@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RestingTriggerPairs.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -292,6 +293,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet, torn down before the entries.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<RestingTriggerPairs> restingPairs;  // outlives the dispatcher that calls it
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

@@ -169,6 +169,55 @@ TEST(Trigger, TwoTriggersReportToEachOther) {
     expectUnbrokenVisit(*logB, "A");
 }
 
+// A controller moves every step, even by nothing: the pairs it stands in or
+// by are looked at again each step, from the same two poses.
+class Stander : public Behaviour {
+public:
+    struct Leg {
+        int steps;
+        Vec3 velocity;
+    };
+    std::vector<Leg> legs;
+    const char* typeName() const override { return "Stander"; }
+    void fixedUpdate() override {
+        Vec3 v;
+        while (!legs.empty() && legs.front().steps == 0) legs.erase(legs.begin());
+        if (!legs.empty()) {
+            v = legs.front().velocity;
+            --legs.front().steps;
+        }
+        object().getComponent<CharacterController>()->move(v * kStep);
+    }
+};
+
+TEST(Trigger, AControllerStandingByATriggerEntersOnTimeAndHearsEveryStayInside) {
+    Scene s;
+    // Turned, its bounds reach past its faces, so the two are paired while apart.
+    Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->setEulerAngles({0, 45, 0});
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    Object* player = s.world.createObject("Player");
+    player->setPosition(Vec3{1, 0, 1} * std::sqrt(2.0f));  // 2 from the centre, 0.6 from the face
+    auto* cc = player->addComponent<CharacterController>();
+    cc->setRadius(0.4f);
+    cc->setHeight(1.8f);
+    const Vec3 in = Vec3{-1, 0, -1} * std::sqrt(2.0f);  // 4 cm a step, straight at the face
+    player->addComponent<Stander>()->legs = {{100, {}}, {20, in}, {100, {}}};
+    s.steps(100);
+    EXPECT_TRUE(zoneLog->events.empty());
+
+    s.steps(120);
+    auto visit = zoneLog->with("Player");
+    ASSERT_FALSE(visit.empty());
+    EXPECT_EQ(visit.front().kind, "enter");
+    EXPECT_NEAR(visit.front().step, 115, 2) << "the 0.6 gap closes in 15 steps";
+    for (std::size_t i = 1; i < visit.size(); ++i) {
+        EXPECT_EQ(visit[i].kind, "stay") << "event " << i;
+        EXPECT_EQ(visit[i].step, visit.front().step + static_cast<int>(i)) << "a stay per step, event " << i;
+    }
+    EXPECT_EQ(visit.back().step, 220);
+}
+
 TEST(Trigger, OverlappingBoundsWithoutContactIsNotAnEnter) {
     Scene s;
     // Turned 45 degrees, the zone's bounding box reaches corners the zone does not.
