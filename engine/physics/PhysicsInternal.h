@@ -75,6 +75,11 @@ struct TransformNode {
     std::uint64_t poseTick = ~0ull;    // changedTick the cached pose is for
     Pose pose;
     std::shared_ptr<ObjectSlot> slot;  // the key: unique while held, reads null once the object is gone
+    // So a step visits only what is under a change.
+    std::vector<TransformNode*> children;
+    std::vector<ColliderEntry*> entries;
+    bool queued = false;            // in Impl::m_changedNodes
+    std::uint64_t walkedTick = 0;   // tick its subtree was last walked
 };
 
 enum class ProxyKind : std::uint8_t { Solid, Trigger, Controller, Body };
@@ -124,6 +129,7 @@ struct ColliderEntry {
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
     std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
+    std::uint64_t listedTick = 0;  // tick it was last put on Impl::m_toSync
 
     bool isTrigger() const { return !controller && collider->isTrigger(); }
 };
@@ -256,6 +262,12 @@ struct PhysicsWorld::Impl {
     /// Takes the objects moved since the last call into their nodes.
     void takeMoves();
     void refreshNode(TransformNode& n, Object& o);
+    void nodeChanged(TransformNode& n);
+    /// Brings the change ticks under changed nodes up to date and lists the
+    /// colliders there in m_toSync. True when one of those nodes was re-parented.
+    bool walkChanges();
+    void walkSubtree(TransformNode& n, std::uint64_t above, bool& reparented);
+    void syncColliders(const std::vector<ColliderEntry*>& entries, bool checkNodes);
     /// Reads a node and its parents from their objects.
     void refreshChain(TransformNode* n);
     /// The last tick the node's world pose changed.
@@ -319,6 +331,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Object*, ColliderEntry*> m_controllerByObject;
     std::unordered_map<const ObjectSlot*, TransformNode*> m_nodes;
     std::vector<Object*> m_moved;         // takeMoves' list, kept for its capacity
+    std::vector<TransformNode*> m_changedNodes;  // own values changed since the last step's sync
+    std::vector<ColliderEntry*> m_toSync;        // what the step's sync visits, by slot
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
     std::vector<ColliderEntry*> m_changed;  // fieldsChanged set
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;

@@ -260,10 +260,12 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
     n->object = &o;
     n->slot = o.slot();
     n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
+    if (n->parent) n->parent->children.push_back(n);
     n->localPosition = o.localPosition();
     n->localRotation = o.localRotation();
     n->localScale = o.localScale();
-    n->ownChangedTick = n->changedTick = tick;
+    n->changedTick = tick;
+    nodeChanged(*n);
     n->refs = 1;
     m_nodes.emplace(key, n);
     return n;
@@ -272,6 +274,8 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
 void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
     while (n && --n->refs == 0) {
         TransformNode* parent = n->parent;
+        if (parent) std::erase(parent->children, n);
+        if (n->queued) std::erase(m_changedNodes, n);
         m_nodes.erase(n->slot.get());
         m_nodePool.release(n);
         n = parent;
@@ -291,9 +295,11 @@ void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
     Object* parent = o.parent();
     if (parent != (n.parent ? n.parent->object : nullptr)) {
         TransformNode* old = n.parent;
+        if (old) std::erase(old->children, &n);
         n.parent = parent ? acquireNode(*parent) : nullptr;
+        if (n.parent) n.parent->children.push_back(&n);
         releaseNode(old);
-        n.ownChangedTick = tick;
+        nodeChanged(n);
         n.reparented = true;
     }
     // Writing back the same values is not a move.
@@ -302,7 +308,15 @@ void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
         n.localPosition = o.localPosition();
         n.localRotation = o.localRotation();
         n.localScale = o.localScale();
-        n.ownChangedTick = tick;
+        nodeChanged(n);
+    }
+}
+
+void PhysicsWorld::Impl::nodeChanged(TransformNode& n) {
+    n.ownChangedTick = tick;
+    if (!n.queued) {
+        n.queued = true;
+        m_changedNodes.push_back(&n);
     }
 }
 
@@ -324,6 +338,36 @@ std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
     if (n->parent) changed = std::max(changed, checkNode(n->parent));
     n->changedTick = changed;
     return changed;
+}
+
+// A node's world pose changed when its own values or those of a parent did:
+// only the subtrees under nodes that changed need looking at.
+bool PhysicsWorld::Impl::walkChanges() {
+    bool reparented = false;
+    for (TransformNode* n : m_changedNodes) {
+        n->queued = false;
+        if (n->walkedTick == tick) continue;
+        std::uint64_t above = 0;
+        for (const TransformNode* p = n->parent; p; p = p->parent) above = std::max(above, p->ownChangedTick);
+        walkSubtree(*n, above, reparented);
+    }
+    m_changedNodes.clear();
+    return reparented;
+}
+
+// As checkNode would find them, without its other work: a re-parented node
+// sends the step down the full pass, which takes that in order.
+void PhysicsWorld::Impl::walkSubtree(TransformNode& n, std::uint64_t above, bool& reparented) {
+    n.walkedTick = tick;
+    n.changedTick = std::max(n.ownChangedTick, above);
+    reparented = reparented || n.reparented;
+    for (ColliderEntry* e : n.entries)
+        if (e->listedTick != tick) {
+            e->listedTick = tick;
+            m_toSync.push_back(e);
+        }
+    for (TransformNode* c : n.children)
+        if (c->walkedTick != tick) walkSubtree(*c, n.changedTick, reparented);
 }
 
 const Pose& PhysicsWorld::Impl::pose(TransformNode* n) {
@@ -411,6 +455,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     e->serial = nextSerial++;
     e->slot = m_colliders.size();
     e->node = acquireNode(c.object());
+    e->node->entries.push_back(e);
     e->proxy.collider = e;
     e->proxy.kind = e->controller ? ProxyKind::Controller : ProxyKind::Solid;
     if (e->controller && m_controllerByObject.emplace(&c.object(), e).second) structureDirty = true;
@@ -447,6 +492,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
             m_controllerByObject.erase(it);
         structureDirty = true;
     }
+    std::erase(e->node->entries, e);
     releaseNode(e->node);
     if (e->fieldsChanged) std::erase(m_changed, e);
     PhysicsAccess::entry(c) = nullptr;
@@ -965,24 +1011,18 @@ void PhysicsWorld::Impl::sync() {
     takeMoves();
     if (m_removedColliders > 64 && m_removedColliders * 4 > m_colliders.size()) compact();
 
-    // Most steps nothing is re-parented, so one pass notices moves and syncs.
-    bool deferred = structureDirty;
-    for (ColliderEntry* e : m_colliders) {
-        if (!e) continue;
-        checkNode(e->node);
-        // A trigger switched on or off under a body joins or leaves its compound.
-        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
-        if (!e->resolved || structureDirty) {
-            deferred = true;
-            continue;
-        }
-        if (!e->memberOf && !deferred) syncStandalone(*e);
-    }
-    for (auto& b : m_bodies) checkNode(b->node);
-    if (deferred || structureDirty) {
-        resolveStructure();
-        for (ColliderEntry* e : m_colliders)
-            if (e && !e->memberOf) syncStandalone(*e);
+    m_toSync.clear();
+    if (walkChanges() || added || structureDirty) {
+        syncColliders(m_colliders, true);
+    } else {
+        // What moved, and what was written to.
+        for (ColliderEntry* e : m_changed)
+            if (e->listedTick != tick) {
+                e->listedTick = tick;
+                m_toSync.push_back(e);
+            }
+        std::sort(m_toSync.begin(), m_toSync.end(), [](auto* a, auto* b) { return a->slot < b->slot; });
+        syncColliders(m_toSync, false);
     }
     syncBodies();
     syncJoints();
@@ -991,6 +1031,31 @@ void PhysicsWorld::Impl::sync() {
         return !e->fieldsChanged;
     });
     added = false;
+}
+
+// Most steps nothing is re-parented, so one pass notices moves and syncs.
+// With checkNodes it reads every node itself; otherwise the walk has, and
+// the colliders left out are those the pass would do nothing for.
+void PhysicsWorld::Impl::syncColliders(const std::vector<ColliderEntry*>& entries, bool checkNodes) {
+    bool deferred = structureDirty;
+    for (ColliderEntry* e : entries) {
+        if (!e) continue;
+        if (checkNodes) checkNode(e->node);
+        // A trigger switched on or off under a body joins or leaves its compound.
+        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
+        if (!e->resolved || structureDirty) {
+            deferred = true;
+            continue;
+        }
+        if (!e->memberOf && !deferred) syncStandalone(*e);
+    }
+    if (checkNodes)
+        for (auto& b : m_bodies) checkNode(b->node);
+    if (deferred || structureDirty) {
+        resolveStructure();
+        for (ColliderEntry* e : m_colliders)
+            if (e && !e->memberOf) syncStandalone(*e);
+    }
 }
 
 // A full pass per query would cost as much as a step, so queries see
@@ -1026,7 +1091,8 @@ void PhysicsWorld::Impl::writeBack() {
         TransformNode* n = b.node;
         n->localPosition = o.localPosition();
         n->localRotation = o.localRotation();
-        n->ownChangedTick = n->changedTick = n->checkedTick = tick;
+        nodeChanged(*n);
+        n->changedTick = n->checkedTick = tick;
         b.syncedTick = tick;
     }
 }

@@ -272,6 +272,7 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
     struct Case {
         const char* name;
         std::function<void(Object& key, Object& holder)> move;
+        std::function<void(Object& key, Object& holder)> before = {};  // steps ahead of the move
     };
     const Case cases[] = {
         {"local position", [](Object& k, Object&) { k.setLocalPosition({0, 0, 0.5f}); }},
@@ -294,6 +295,12 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
              h.setPosition({-10, 0, 0.5f});
              k.setParent(&h, false);
          }},
+        {"parent moved steps after taking it", [](Object&, Object& h) { h.setPosition({0, 0, 0.5f}); },
+         [](Object& k, Object& h) { k.setParent(&h); }},
+        {"grandparent moved", [](Object&, Object& h) { h.setPosition({0, 0, 0.5f}); },
+         [](Object& k, Object& h) { k.setParent(k.world().createObject("Middle", &h)); }},
+        {"grandparent turned", [](Object&, Object& h) { h.setLocalEulerAngles({0, 90, 0}); },
+         [](Object& k, Object& h) { k.setParent(k.world().createObject("Middle", &h)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,6 +310,7 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
         Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 40});
         Object* holder = s.world.createObject("Holder");
         holder->setPosition({10, 0, 0});
+        if (c.before) c.before(*key, *holder);
         s.steps(3);
         ASSERT_EQ(log->count("enter", "Key"), 0);
         c.move(*key, *holder);
