@@ -294,6 +294,8 @@ struct PhysicsWorld::Impl {
     void writeBack();
     void noteAwake();
     void reportTriggers(const World& world);
+    /// Reads a pair's touching colliders into m_freshPairs when the step's report needs them.
+    void collectTouch(const btBroadphasePair& pair);
     void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
     void putBackStays(std::size_t from);
     void compact();
@@ -341,8 +343,8 @@ struct PhysicsWorld::Impl {
     std::vector<TouchPair> m_freshPairs;
     std::vector<TouchEvent> m_events;
     std::vector<TouchEvent> m_restEvents;
-    std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
-    std::vector<btBroadphaseProxy*> m_neighbours;
+    std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looks at
+    bool touchCollected = false;  // the step's pass over pairs read m_freshPairs
     btManifoldArray m_manifolds;
 };
 

@@ -152,7 +152,7 @@ bool stillKinematic(const Proxy* p) {
 // trigger that did too touch as they did: their contacts are left as they were.
 class Dispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), m_impl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const Proxy* pa = proxyOf(a);
@@ -162,25 +162,34 @@ public:
         return true;
     }
     // Bullet's own pass, in the same order, without its calls for the many
-    // pairs of two sleeping objects, which it would only turn away.
+    // pairs of two sleeping objects, which it would only turn away. The
+    // trigger report reads each pair's contacts on the way.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
                                    btDispatcher* d) override {
         if (info.m_deterministicOverlappingPairs)
             return btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
+        // What the report reads has something awake in it, which Bullet
+        // keeps active, unless it switched an object off on the way here.
+        const bool awakeActive = std::all_of(m_impl.m_awakeObjects.begin(), m_impl.m_awakeObjects.end(),
+                                             [](const btCollisionObject* o) { return o->isActive(); });
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             btBroadphasePair& pair = pairs[i];
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (!a->isActive() && !b->isActive()) continue;
-            getNearCallback()(pair, *this, info);
+            const bool active = a->isActive() || b->isActive();
+            if (active) getNearCallback()(pair, *this, info);
+            if (active || !awakeActive) m_impl.collectTouch(pair);
         }
+        m_impl.touchCollected = true;
     }
 
 private:
     static bool resting(const Proxy* p, const btCollisionObject* o) {
         return p && p->kind == ProxyKind::Trigger && !o->isActive();
     }
+
+    PhysicsWorld::Impl& m_impl;
 };
 
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
@@ -210,7 +219,7 @@ PhysicsWorld::Impl::Impl() {
     btDefaultCollisionConstructionInfo pools;
     pools.m_customCollisionAlgorithmMaxElementSize = RestingTriggerPairs::algorithmSize();
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher = std::make_unique<Dispatcher>(config.get());
+    dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -1098,18 +1107,6 @@ void PhysicsWorld::Impl::writeBack() {
 }
 
 namespace {
-class Neighbours : public btBroadphaseAabbCallback {
-public:
-    explicit Neighbours(std::vector<btBroadphaseProxy*>& out) : m_out(out) {}
-    bool process(const btBroadphaseProxy* p) override {
-        m_out.push_back(const_cast<btBroadphaseProxy*>(p));
-        return true;
-    }
-
-private:
-    std::vector<btBroadphaseProxy*>& m_out;
-};
-
 // Most pairs stay touching every step between objects none of whose
 // components hear a stay. A hook once found empty stays so, so the answer
 // holds until the world gains a component.
@@ -1122,6 +1119,14 @@ bool hearsStay(ColliderEntry& e, const World& w) {
 }
 
 bool awakeAtStep(const ColliderEntry* e) { return e->memberOf ? e->memberOf->awakeAtStep : e->awake; }
+bool awakeAtStep(const Proxy& p) { return p.kind == ProxyKind::Body ? p.body->awakeAtStep : p.collider->awake; }
+
+// Whether a broadphase query for self's box meets other, as Bullet's tree
+// walk decides it: other's leaf box against self's own.
+bool meets(const btBroadphaseProxy* self, const btBroadphaseProxy* other) {
+    return Intersect(static_cast<const btDbvtProxy*>(other)->leaf->volume,
+                     btDbvtVolume::FromMM(self->m_aabbMin, self->m_aabbMax));
+}
 }  // namespace
 
 // Bullet only refreshes contacts of pairs with something awake in them, so
@@ -1134,6 +1139,24 @@ void PhysicsWorld::Impl::noteAwake() {
         b->awakeAtStep = b->body && b->body->isActive() && !stillKinematic(&b->proxy);
         if (b->awakeAtStep) m_awakeObjects.push_back(b->body.get());
     }
+    m_freshPairs.clear();
+    touchCollected = false;
+}
+
+// The pairs read are those an awake object's box meets: contacts of pairs
+// with nothing awake are as they were. Bullet leaves a pair's contacts alone
+// once its pass is over, so they can be read during the step.
+void PhysicsWorld::Impl::collectTouch(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    const Proxy* pa = proxyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Proxy* pb = proxyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (!pa || !pb || (pa->kind != ProxyKind::Trigger && pb->kind != ProxyKind::Trigger)) return;
+    if (!(awakeAtStep(*pa) && meets(pair.m_pProxy0, pair.m_pProxy1)) &&
+        !(awakeAtStep(*pb) && meets(pair.m_pProxy1, pair.m_pProxy0)))
+        return;
+    m_manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(m_manifolds);
+    for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], m_freshPairs);
 }
 
 void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const {
@@ -1161,24 +1184,13 @@ void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector
 }
 
 void PhysicsWorld::Impl::reportTriggers(const World& w) {
-    // Pairs with something awake in them, as Bullet left their contacts.
-    std::vector<TouchPair>& fresh = m_freshPairs;
-    fresh.clear();
-    for (const btCollisionObject* o : m_awakeObjects) {
-        btBroadphaseProxy* self = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
-        if (!self) continue;
-        m_neighbours.clear();
-        Neighbours found(m_neighbours);
-        broadphase->aabbTest(self->m_aabbMin, self->m_aabbMax, found);
-        for (btBroadphaseProxy* other : m_neighbours) {
-            if (other == self) continue;
-            btBroadphasePair* pair = world->getPairCache()->findPair(self, other);
-            if (!pair || !pair->m_algorithm) continue;
-            m_manifolds.resize(0);
-            pair->m_algorithm->getAllContactManifolds(m_manifolds);
-            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], fresh);
-        }
+    // Pairs with something awake in them, as Bullet left their contacts:
+    // read during the step's pass over pairs, or now if there was none.
+    if (!touchCollected) {
+        btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) collectTouch(pairs[i]);
     }
+    std::vector<TouchPair>& fresh = m_freshPairs;
     std::sort(fresh.begin(), fresh.end());
     // Merged, in key order and once each, with the pairs of things that
     // slept through the step, which are as they were (a pair found both
