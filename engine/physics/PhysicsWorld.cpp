@@ -1192,41 +1192,44 @@ void PhysicsWorld::Impl::reportTriggers(const World& w) {
     }
     std::vector<TouchPair>& fresh = m_freshPairs;
     std::sort(fresh.begin(), fresh.end());
-    // Merged, in key order and once each, with the pairs of things that
-    // slept through the step, which are as they were (a pair found both
-    // ways is kept as it was). One pass, no allocation once warm.
-    std::vector<TouchPair>& now = m_scratchPairs;
-    now.clear();
-    std::size_t f = 0;
-    auto takeFreshBefore = [&](const TouchPair* limit) {
-        for (; f < fresh.size() && (!limit || fresh[f] < *limit); ++f)
-            if (now.empty() || now.back().key() != fresh[f].key()) now.push_back(fresh[f]);
-    };
-    for (const TouchPair& p : m_touching) {
-        if (awakeAtStep(p.ea) || awakeAtStep(p.eb)) continue;
-        takeFreshBefore(&p);
-        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
-        now.push_back(p);
-    }
-    takeFreshBefore(nullptr);
 
+    // One pass in key order over the pairs touching before and those found
+    // now (once each: a pair can be found from both sides). Pairs of things
+    // that slept through the step are as they were; the rest touch now if
+    // found. No allocation once warm.
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
     // Stays that neither side hears are left out: most pairs are such.
     auto heard = [&](const TouchPair& p) { return hearsStay(*p.ea, w) || hearsStay(*p.eb, w); };
+    std::vector<TouchPair>& now = m_scratchPairs;
+    now.clear();
     std::vector<TouchEvent>& events = m_events;
     events.clear();
-    std::size_t i = 0, k = 0;
-    while (i < m_touching.size() || k < now.size()) {
-        if (k == now.size() || (i < m_touching.size() && m_touching[i] < now[k])) {
-            const TouchPair& gone = m_touching[i++];
-            if (!teleported(gone.ea) && !teleported(gone.eb)) events.push_back({TouchEvent::Exit, gone});
-        } else if (i == m_touching.size() || now[k] < m_touching[i]) {
-            events.push_back({TouchEvent::Enter, now[k++]});
-        } else {
-            if (heard(now[k])) events.push_back({TouchEvent::Stay, now[k]});
-            ++k;
-            ++i;
+    std::size_t i = 0, f = 0;
+    auto skipFound = [&](const TouchPair& p) {
+        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
+    };
+    auto stays = [&](const TouchPair& p) {
+        now.push_back(p);
+        if (heard(p)) events.push_back({TouchEvent::Stay, p});
+    };
+    while (i < m_touching.size() || f < fresh.size()) {
+        if (i == m_touching.size() || (f < fresh.size() && fresh[f] < m_touching[i])) {
+            const TouchPair& found = fresh[f];
+            now.push_back(found);
+            events.push_back({TouchEvent::Enter, found});
+            skipFound(found);
+            continue;
         }
+        const TouchPair& was = m_touching[i++];
+        const bool again = f < fresh.size() && fresh[f].key() == was.key();
+        if (!awakeAtStep(was.ea) && !awakeAtStep(was.eb)) {
+            stays(was);
+        } else if (again) {
+            stays(fresh[f]);
+        } else if (!teleported(was.ea) && !teleported(was.eb)) {
+            events.push_back({TouchEvent::Exit, was});
+        }
+        if (again) skipFound(was);
     }
     m_touching.swap(now);
 
