@@ -153,6 +153,14 @@ struct BodyEntry {
     bool awakeAtStep = false;  // active when Bullet looked at contacts
     bool movedByCode = false;  // kinematic: built or moved since the last step
     float thinnest = 0;        // its thinnest extent, world units: a step longer than half of it is swept
+    // Kinematic: the pose and step Bullet last took its velocity from, when
+    // it stood still over that step, and the velocity it took.
+    struct Rest {
+        bool still = false;
+        btScalar step = 0;
+        btTransform at = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    } rest;
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;

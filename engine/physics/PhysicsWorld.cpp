@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SameBits.h"
 
 namespace engine {
 namespace {
@@ -192,6 +193,36 @@ private:
     PhysicsWorld::Impl& m_impl;
 };
 
+// Bullet works out each awake kinematic body's velocity every step from how
+// it moved since the last. A body that stood still then and stands still
+// now would get the very velocity it holds, so it is left with it.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c,
+                  const std::vector<std::unique_ptr<BodyEntry>>& bodies)
+        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {}
+
+    void saveKinematicState(btScalar step) override {
+        for (const auto& b : m_bodies) {
+            btRigidBody* body = b->body.get();
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            BodyEntry::Rest& rest = b->rest;
+            const btTransform& at = body->getWorldTransform();
+            const bool still = !body->getMotionState() && sameBits(at, body->getInterpolationWorldTransform());
+            if (still && rest.still && rest.step == step && sameBits(at, rest.at) &&
+                sameBits(body->getLinearVelocity(), rest.linear) && sameBits(body->getAngularVelocity(), rest.angular) &&
+                sameBits(body->getInterpolationLinearVelocity(), rest.linear) &&
+                sameBits(body->getInterpolationAngularVelocity(), rest.angular))
+                continue;
+            body->saveKinematicState(step);
+            rest = {still, step, at, body->getLinearVelocity(), body->getAngularVelocity()};
+        }
+    }
+
+private:
+    const std::vector<std::unique_ptr<BodyEntry>>& m_bodies;
+};
+
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
 float damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
@@ -223,7 +254,7 @@ PhysicsWorld::Impl::Impl() {
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies);
     world->setGravity(toBt(gravity));
     // Only objects that moved get new bounds; the many statics stay put.
     world->setForceUpdateAllAabbs(false);
@@ -821,6 +852,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     info.m_linearDamping = damping(r.drag);
     info.m_angularDamping = damping(r.angularDrag);
     b.body = std::make_unique<btRigidBody>(info);
+    b.rest = {};
     b.body->setUserPointer(&b.proxy);
     if (kinematic) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

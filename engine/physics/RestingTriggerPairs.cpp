@@ -3,30 +3,21 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <array>
-#include <cstring>
 #include <optional>
+
+#include "engine/physics/SameBits.h"
 
 namespace engine {
 namespace {
 
-// Bit for bit: a sign of zero or a rounding may change what Bullet works out.
-bool same(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
-}
-
-bool same(const btTransform& a, const btTransform& b) {
-    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
-           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
-}
-
 // What the trigger report reads of a point and what Bullet's next pass starts
 // from; the solver's own fields stay untouched in pairs without a response.
-bool same(const btManifoldPoint& a, const btManifoldPoint& b) {
-    return same(a.m_localPointA, b.m_localPointA) && same(a.m_localPointB, b.m_localPointB) &&
-           same(a.m_positionWorldOnA, b.m_positionWorldOnA) && same(a.m_positionWorldOnB, b.m_positionWorldOnB) &&
-           same(a.m_normalWorldOnB, b.m_normalWorldOnB) &&
-           std::memcmp(&a.m_distance1, &b.m_distance1, sizeof(btScalar)) == 0 && a.m_partId0 == b.m_partId0 &&
-           a.m_partId1 == b.m_partId1 && a.m_index0 == b.m_index0 && a.m_index1 == b.m_index1;
+bool samePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
+    return sameBits(a.m_localPointA, b.m_localPointA) && sameBits(a.m_localPointB, b.m_localPointB) &&
+           sameBits(a.m_positionWorldOnA, b.m_positionWorldOnA) &&
+           sameBits(a.m_positionWorldOnB, b.m_positionWorldOnB) && sameBits(a.m_normalWorldOnB, b.m_normalWorldOnB) &&
+           sameBits(a.m_distance1, b.m_distance1) && a.m_partId0 == b.m_partId0 && a.m_partId1 == b.m_partId1 &&
+           a.m_index0 == b.m_index0 && a.m_index1 == b.m_index1;
 }
 
 struct Points {
@@ -39,7 +30,7 @@ struct Points {
     bool operator==(const btPersistentManifold& m) const {
         if (count != m.getNumContacts()) return false;
         for (int i = 0; i < count; ++i)
-            if (!same(at[i], m.getContactPoint(i))) return false;
+            if (!samePoint(at[i], m.getContactPoint(i))) return false;
         return true;
     }
 };
@@ -52,7 +43,8 @@ public:
                           const btDispatcherInfo& info, btManifoldResult* out) override {
         const bool trigger =
             !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
-        const bool still = m_passed && same(a->getWorldTransform(), m_poseA) && same(b->getWorldTransform(), m_poseB);
+        const bool still =
+            m_passed && sameBits(a->getWorldTransform(), m_poseA) && sameBits(b->getWorldTransform(), m_poseB);
         if (trigger && still && m_resting) return;
         // Only a manifold of its own is written by nothing else between passes.
         const btPersistentManifold* own = m_owned ? getManifold() : nullptr;

@@ -720,6 +720,23 @@ TEST(Rigidbody, KinematicIsSwitchableAndPushesDynamicBodies) {
     EXPECT_NEAR(paddle->object().position().x, 3, 0.05f) << "and not pushed back";
 }
 
+TEST(Rigidbody, AKinematicBodysVelocityIsHowItMovedLastStep) {
+    Scene s;
+    Rigidbody* paddle = s.crate("Paddle", {0, 5, 0});
+    paddle->isKinematic = true;
+    auto* mover = paddle->object().addComponent<Mover>();
+    struct Leg {
+        Vec3 velocity;
+        int steps;
+    };
+    // Standing still across several steps, then off again.
+    for (const Leg& leg : {Leg{{1, 0, 0}, 10}, Leg{{}, 1}, Leg{{}, 10}, Leg{{0, 0, -2}, 3}, Leg{{}, 2}}) {
+        mover->velocity = leg.velocity;
+        s.steps(leg.steps);
+        EXPECT_NEAR(distance(paddle->velocity(), leg.velocity), 0, 1e-3f) << "after " << leg.steps << " steps";
+    }
+}
+
 TEST(Rigidbody, PositionSetByCodeTeleportsTheBody) {
     Scene s;
     Rigidbody* ball = s.crate("Ball", {0, 50, 0});
