@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RestingTriggerPairs.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -75,6 +76,11 @@ struct TransformNode {
     std::uint64_t poseTick = ~0ull;    // changedTick the cached pose is for
     Pose pose;
     std::shared_ptr<ObjectSlot> slot;  // the key: unique while held, reads null once the object is gone
+    // So a step visits only what is under a change.
+    std::vector<TransformNode*> children;
+    std::vector<ColliderEntry*> entries;
+    bool queued = false;            // in Impl::m_changedNodes
+    std::uint64_t walkedTick = 0;   // tick its subtree was last walked
 };
 
 enum class ProxyKind : std::uint8_t { Solid, Trigger, Controller, Body };
@@ -158,6 +164,7 @@ struct ColliderEntry {
     Vec3 lastPosition;
     bool teleported = false;  // this step: pairs it leaves end silently
     std::uint64_t quietAt = ~std::uint64_t(0);  // World::componentsAdded() when none on the object heard a stay
+    std::uint64_t listedTick = 0;  // tick it was last put on Impl::m_toSync
 
     std::unique_ptr<RestingMove> rest;  // controllers: the last move, when it stayed put
 
@@ -183,6 +190,14 @@ struct BodyEntry {
     bool awakeAtStep = false;  // active when Bullet looked at contacts
     bool movedByCode = false;  // kinematic: built or moved since the last step
     float thinnest = 0;        // its thinnest extent, world units: a step longer than half of it is swept
+    // Kinematic: the pose and step Bullet last took its velocity from, when
+    // it stood still over that step, and the velocity it took.
+    struct Rest {
+        bool still = false;
+        btScalar step = 0;
+        btTransform at = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    } rest;
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;
@@ -292,6 +307,12 @@ struct PhysicsWorld::Impl {
     /// Takes the objects moved since the last call into their nodes.
     void takeMoves();
     void refreshNode(TransformNode& n, Object& o);
+    void nodeChanged(TransformNode& n);
+    /// Brings the change ticks under changed nodes up to date and lists the
+    /// colliders there in m_toSync. True when one of those nodes was re-parented.
+    bool walkChanges();
+    void walkSubtree(TransformNode& n, std::uint64_t above, bool& reparented);
+    void syncColliders(const std::vector<ColliderEntry*>& entries, bool checkNodes);
     /// Reads a node and its parents from their objects.
     void refreshChain(TransformNode* n);
     /// The last tick the node's world pose changed.
@@ -318,6 +339,8 @@ struct PhysicsWorld::Impl {
     void writeBack();
     void noteAwake();
     void reportTriggers(const World& world);
+    /// Reads a pair's touching colliders into m_freshPairs when the step's report needs them.
+    void collectTouch(const btBroadphasePair& pair);
     void collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const;
     void putBackStays(std::size_t from);
     void compact();
@@ -336,6 +359,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet, torn down before the entries.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<RestingTriggerPairs> restingPairs;  // outlives the dispatcher that calls it
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -361,6 +385,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Object*, ColliderEntry*> m_controllerByObject;
     std::unordered_map<const ObjectSlot*, TransformNode*> m_nodes;
     std::vector<Object*> m_moved;         // takeMoves' list, kept for its capacity
+    std::vector<TransformNode*> m_changedNodes;  // own values changed since the last step's sync
+    std::vector<ColliderEntry*> m_toSync;        // what the step's sync visits, by slot
     std::vector<ColliderEntry*> m_awake;  // statics made active for this step's contacts
     std::vector<ColliderEntry*> m_changed;  // fieldsChanged set
     std::set<std::pair<const Collider*, const Collider*>> m_ignored;
@@ -370,8 +396,8 @@ struct PhysicsWorld::Impl {
     std::vector<TouchPair> m_freshPairs;
     std::vector<TouchEvent> m_events;
     std::vector<TouchEvent> m_restEvents;
-    std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looked at
-    std::vector<btBroadphaseProxy*> m_neighbours;
+    std::vector<const btCollisionObject*> m_awakeObjects;  // what the step's contact pass looks at
+    bool touchCollected = false;  // the step's pass over pairs read m_freshPairs
     std::vector<RestingMove::Neighbour> m_moveNeighbours;  // scratch for move()
     MoveReach m_moveReach;                                 // the current move's
     btManifoldArray m_manifolds;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SameBits.h"
 
 namespace engine {
 namespace {
@@ -152,7 +153,7 @@ bool stillKinematic(const Proxy* p) {
 // trigger that did too touch as they did: their contacts are left as they were.
 class Dispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), m_impl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const Proxy* pa = proxyOf(a);
@@ -162,25 +163,64 @@ public:
         return true;
     }
     // Bullet's own pass, in the same order, without its calls for the many
-    // pairs of two sleeping objects, which it would only turn away.
+    // pairs of two sleeping objects, which it would only turn away. The
+    // trigger report reads each pair's contacts on the way.
     void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
                                    btDispatcher* d) override {
         if (info.m_deterministicOverlappingPairs)
             return btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
+        // What the report reads has something awake in it, which Bullet
+        // keeps active, unless it switched an object off on the way here.
+        const bool awakeActive = std::all_of(m_impl.m_awakeObjects.begin(), m_impl.m_awakeObjects.end(),
+                                             [](const btCollisionObject* o) { return o->isActive(); });
         btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             btBroadphasePair& pair = pairs[i];
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (!a->isActive() && !b->isActive()) continue;
-            getNearCallback()(pair, *this, info);
+            const bool active = a->isActive() || b->isActive();
+            if (active) getNearCallback()(pair, *this, info);
+            if (active || !awakeActive) m_impl.collectTouch(pair);
         }
+        m_impl.touchCollected = true;
     }
 
 private:
     static bool resting(const Proxy* p, const btCollisionObject* o) {
         return p && p->kind == ProxyKind::Trigger && !o->isActive();
     }
+
+    PhysicsWorld::Impl& m_impl;
+};
+
+// Bullet works out each awake kinematic body's velocity every step from how
+// it moved since the last. A body that stood still then and stands still
+// now would get the very velocity it holds, so it is left with it.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c,
+                  const std::vector<std::unique_ptr<BodyEntry>>& bodies)
+        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {}
+
+    void saveKinematicState(btScalar step) override {
+        for (const auto& b : m_bodies) {
+            btRigidBody* body = b->body.get();
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            BodyEntry::Rest& rest = b->rest;
+            const btTransform& at = body->getWorldTransform();
+            const bool still = !body->getMotionState() && sameBits(at, body->getInterpolationWorldTransform());
+            if (still && rest.still && rest.step == step && sameBits(at, rest.at) &&
+                sameBits(body->getLinearVelocity(), rest.linear) && sameBits(body->getAngularVelocity(), rest.angular) &&
+                sameBits(body->getInterpolationLinearVelocity(), rest.linear) &&
+                sameBits(body->getInterpolationAngularVelocity(), rest.angular))
+                continue;
+            body->saveKinematicState(step);
+            rest = {still, step, at, body->getLinearVelocity(), body->getAngularVelocity()};
+        }
+    }
+
+private:
+    const std::vector<std::unique_ptr<BodyEntry>>& m_bodies;
 };
 
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
@@ -207,11 +247,14 @@ void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
 // Impl: lifetime --------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<Dispatcher>(config.get());
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_customCollisionAlgorithmMaxElementSize = RestingTriggerPairs::algorithmSize();
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
+    restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies);
     world->setGravity(toBt(gravity));
     // Only objects that moved get new bounds; the many statics stay put.
     world->setForceUpdateAllAabbs(false);
@@ -257,10 +300,12 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
     n->object = &o;
     n->slot = o.slot();
     n->parent = o.parent() ? acquireNode(*o.parent()) : nullptr;
+    if (n->parent) n->parent->children.push_back(n);
     n->localPosition = o.localPosition();
     n->localRotation = o.localRotation();
     n->localScale = o.localScale();
-    n->ownChangedTick = n->changedTick = tick;
+    n->changedTick = tick;
+    nodeChanged(*n);
     n->refs = 1;
     m_nodes.emplace(key, n);
     return n;
@@ -269,6 +314,8 @@ TransformNode* PhysicsWorld::Impl::acquireNode(Object& o) {
 void PhysicsWorld::Impl::releaseNode(TransformNode* n) {
     while (n && --n->refs == 0) {
         TransformNode* parent = n->parent;
+        if (parent) std::erase(parent->children, n);
+        if (n->queued) std::erase(m_changedNodes, n);
         m_nodes.erase(n->slot.get());
         m_nodePool.release(n);
         n = parent;
@@ -288,9 +335,11 @@ void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
     Object* parent = o.parent();
     if (parent != (n.parent ? n.parent->object : nullptr)) {
         TransformNode* old = n.parent;
+        if (old) std::erase(old->children, &n);
         n.parent = parent ? acquireNode(*parent) : nullptr;
+        if (n.parent) n.parent->children.push_back(&n);
         releaseNode(old);
-        n.ownChangedTick = tick;
+        nodeChanged(n);
         n.reparented = true;
     }
     // Writing back the same values is not a move.
@@ -299,7 +348,15 @@ void PhysicsWorld::Impl::refreshNode(TransformNode& n, Object& o) {
         n.localPosition = o.localPosition();
         n.localRotation = o.localRotation();
         n.localScale = o.localScale();
-        n.ownChangedTick = tick;
+        nodeChanged(n);
+    }
+}
+
+void PhysicsWorld::Impl::nodeChanged(TransformNode& n) {
+    n.ownChangedTick = tick;
+    if (!n.queued) {
+        n.queued = true;
+        m_changedNodes.push_back(&n);
     }
 }
 
@@ -321,6 +378,36 @@ std::uint64_t PhysicsWorld::Impl::checkNode(TransformNode* n) {
     if (n->parent) changed = std::max(changed, checkNode(n->parent));
     n->changedTick = changed;
     return changed;
+}
+
+// A node's world pose changed when its own values or those of a parent did:
+// only the subtrees under nodes that changed need looking at.
+bool PhysicsWorld::Impl::walkChanges() {
+    bool reparented = false;
+    for (TransformNode* n : m_changedNodes) {
+        n->queued = false;
+        if (n->walkedTick == tick) continue;
+        std::uint64_t above = 0;
+        for (const TransformNode* p = n->parent; p; p = p->parent) above = std::max(above, p->ownChangedTick);
+        walkSubtree(*n, above, reparented);
+    }
+    m_changedNodes.clear();
+    return reparented;
+}
+
+// As checkNode would find them, without its other work: a re-parented node
+// sends the step down the full pass, which takes that in order.
+void PhysicsWorld::Impl::walkSubtree(TransformNode& n, std::uint64_t above, bool& reparented) {
+    n.walkedTick = tick;
+    n.changedTick = std::max(n.ownChangedTick, above);
+    reparented = reparented || n.reparented;
+    for (ColliderEntry* e : n.entries)
+        if (e->listedTick != tick) {
+            e->listedTick = tick;
+            m_toSync.push_back(e);
+        }
+    for (TransformNode* c : n.children)
+        if (c->walkedTick != tick) walkSubtree(*c, n.changedTick, reparented);
 }
 
 const Pose& PhysicsWorld::Impl::pose(TransformNode* n) {
@@ -408,6 +495,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     e->serial = nextSerial++;
     e->slot = m_colliders.size();
     e->node = acquireNode(c.object());
+    e->node->entries.push_back(e);
     e->proxy.collider = e;
     e->proxy.kind = e->controller ? ProxyKind::Controller : ProxyKind::Solid;
     if (e->controller && m_controllerByObject.emplace(&c.object(), e).second) structureDirty = true;
@@ -444,6 +532,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
             m_controllerByObject.erase(it);
         structureDirty = true;
     }
+    std::erase(e->node->entries, e);
     releaseNode(e->node);
     if (e->fieldsChanged) std::erase(m_changed, e);
     PhysicsAccess::entry(c) = nullptr;
@@ -764,6 +853,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     info.m_linearDamping = damping(r.drag);
     info.m_angularDamping = damping(r.angularDrag);
     b.body = std::make_unique<btRigidBody>(info);
+    b.rest = {};
     b.body->setUserPointer(&b.proxy);
     if (kinematic) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -963,24 +1053,18 @@ void PhysicsWorld::Impl::sync() {
     takeMoves();
     if (m_removedColliders > 64 && m_removedColliders * 4 > m_colliders.size()) compact();
 
-    // Most steps nothing is re-parented, so one pass notices moves and syncs.
-    bool deferred = structureDirty;
-    for (ColliderEntry* e : m_colliders) {
-        if (!e) continue;
-        checkNode(e->node);
-        // A trigger switched on or off under a body joins or leaves its compound.
-        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
-        if (!e->resolved || structureDirty) {
-            deferred = true;
-            continue;
-        }
-        if (!e->memberOf && !deferred) syncStandalone(*e);
-    }
-    for (auto& b : m_bodies) checkNode(b->node);
-    if (deferred || structureDirty) {
-        resolveStructure();
-        for (ColliderEntry* e : m_colliders)
-            if (e && !e->memberOf) syncStandalone(*e);
+    m_toSync.clear();
+    if (walkChanges() || added || structureDirty) {
+        syncColliders(m_colliders, true);
+    } else {
+        // What moved, and what was written to.
+        for (ColliderEntry* e : m_changed)
+            if (e->listedTick != tick) {
+                e->listedTick = tick;
+                m_toSync.push_back(e);
+            }
+        std::sort(m_toSync.begin(), m_toSync.end(), [](auto* a, auto* b) { return a->slot < b->slot; });
+        syncColliders(m_toSync, false);
     }
     syncBodies();
     syncJoints();
@@ -989,6 +1073,31 @@ void PhysicsWorld::Impl::sync() {
         return !e->fieldsChanged;
     });
     added = false;
+}
+
+// Most steps nothing is re-parented, so one pass notices moves and syncs.
+// With checkNodes it reads every node itself; otherwise the walk has, and
+// the colliders left out are those the pass would do nothing for.
+void PhysicsWorld::Impl::syncColliders(const std::vector<ColliderEntry*>& entries, bool checkNodes) {
+    bool deferred = structureDirty;
+    for (ColliderEntry* e : entries) {
+        if (!e) continue;
+        if (checkNodes) checkNode(e->node);
+        // A trigger switched on or off under a body joins or leaves its compound.
+        if (e->fieldsChanged && e->resolved && e->owner && (e->memberOf != nullptr) == e->isTrigger()) e->resolved = false;
+        if (!e->resolved || structureDirty) {
+            deferred = true;
+            continue;
+        }
+        if (!e->memberOf && !deferred) syncStandalone(*e);
+    }
+    if (checkNodes)
+        for (auto& b : m_bodies) checkNode(b->node);
+    if (deferred || structureDirty) {
+        resolveStructure();
+        for (ColliderEntry* e : m_colliders)
+            if (e && !e->memberOf) syncStandalone(*e);
+    }
 }
 
 // A full pass per query would cost as much as a step, so queries see
@@ -1024,24 +1133,13 @@ void PhysicsWorld::Impl::writeBack() {
         TransformNode* n = b.node;
         n->localPosition = o.localPosition();
         n->localRotation = o.localRotation();
-        n->ownChangedTick = n->changedTick = n->checkedTick = tick;
+        nodeChanged(*n);
+        n->changedTick = n->checkedTick = tick;
         b.syncedTick = tick;
     }
 }
 
 namespace {
-class Neighbours : public btBroadphaseAabbCallback {
-public:
-    explicit Neighbours(std::vector<btBroadphaseProxy*>& out) : m_out(out) {}
-    bool process(const btBroadphaseProxy* p) override {
-        m_out.push_back(const_cast<btBroadphaseProxy*>(p));
-        return true;
-    }
-
-private:
-    std::vector<btBroadphaseProxy*>& m_out;
-};
-
 // Most pairs stay touching every step between objects none of whose
 // components hear a stay. A hook once found empty stays so, so the answer
 // holds until the world gains a component.
@@ -1054,6 +1152,14 @@ bool hearsStay(ColliderEntry& e, const World& w) {
 }
 
 bool awakeAtStep(const ColliderEntry* e) { return e->memberOf ? e->memberOf->awakeAtStep : e->awake; }
+bool awakeAtStep(const Proxy& p) { return p.kind == ProxyKind::Body ? p.body->awakeAtStep : p.collider->awake; }
+
+// Whether a broadphase query for self's box meets other, as Bullet's tree
+// walk decides it: other's leaf box against self's own.
+bool meets(const btBroadphaseProxy* self, const btBroadphaseProxy* other) {
+    return Intersect(static_cast<const btDbvtProxy*>(other)->leaf->volume,
+                     btDbvtVolume::FromMM(self->m_aabbMin, self->m_aabbMax));
+}
 }  // namespace
 
 // Bullet only refreshes contacts of pairs with something awake in them, so
@@ -1066,6 +1172,24 @@ void PhysicsWorld::Impl::noteAwake() {
         b->awakeAtStep = b->body && b->body->isActive() && !stillKinematic(&b->proxy);
         if (b->awakeAtStep) m_awakeObjects.push_back(b->body.get());
     }
+    m_freshPairs.clear();
+    touchCollected = false;
+}
+
+// The pairs read are those an awake object's box meets: contacts of pairs
+// with nothing awake are as they were. Bullet leaves a pair's contacts alone
+// once its pass is over, so they can be read during the step.
+void PhysicsWorld::Impl::collectTouch(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    const Proxy* pa = proxyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Proxy* pb = proxyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (!pa || !pb || (pa->kind != ProxyKind::Trigger && pb->kind != ProxyKind::Trigger)) return;
+    if (!(awakeAtStep(*pa) && meets(pair.m_pProxy0, pair.m_pProxy1)) &&
+        !(awakeAtStep(*pb) && meets(pair.m_pProxy1, pair.m_pProxy0)))
+        return;
+    m_manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(m_manifolds);
+    for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], m_freshPairs);
 }
 
 void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector<TouchPair>& out) const {
@@ -1093,60 +1217,52 @@ void PhysicsWorld::Impl::collectTouch(const btPersistentManifold& m, std::vector
 }
 
 void PhysicsWorld::Impl::reportTriggers(const World& w) {
-    // Pairs with something awake in them, as Bullet left their contacts.
+    // Pairs with something awake in them, as Bullet left their contacts:
+    // read during the step's pass over pairs, or now if there was none.
+    if (!touchCollected) {
+        btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) collectTouch(pairs[i]);
+    }
     std::vector<TouchPair>& fresh = m_freshPairs;
-    fresh.clear();
-    for (const btCollisionObject* o : m_awakeObjects) {
-        btBroadphaseProxy* self = const_cast<btCollisionObject*>(o)->getBroadphaseHandle();
-        if (!self) continue;
-        m_neighbours.clear();
-        Neighbours found(m_neighbours);
-        broadphase->aabbTest(self->m_aabbMin, self->m_aabbMax, found);
-        for (btBroadphaseProxy* other : m_neighbours) {
-            if (other == self) continue;
-            btBroadphasePair* pair = world->getPairCache()->findPair(self, other);
-            if (!pair || !pair->m_algorithm) continue;
-            m_manifolds.resize(0);
-            pair->m_algorithm->getAllContactManifolds(m_manifolds);
-            for (int i = 0; i < m_manifolds.size(); ++i) collectTouch(*m_manifolds[i], fresh);
-        }
-    }
     std::sort(fresh.begin(), fresh.end());
-    // Merged, in key order and once each, with the pairs of things that
-    // slept through the step, which are as they were (a pair found both
-    // ways is kept as it was). One pass, no allocation once warm.
-    std::vector<TouchPair>& now = m_scratchPairs;
-    now.clear();
-    std::size_t f = 0;
-    auto takeFreshBefore = [&](const TouchPair* limit) {
-        for (; f < fresh.size() && (!limit || fresh[f] < *limit); ++f)
-            if (now.empty() || now.back().key() != fresh[f].key()) now.push_back(fresh[f]);
-    };
-    for (const TouchPair& p : m_touching) {
-        if (awakeAtStep(p.ea) || awakeAtStep(p.eb)) continue;
-        takeFreshBefore(&p);
-        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
-        now.push_back(p);
-    }
-    takeFreshBefore(nullptr);
 
+    // One pass in key order over the pairs touching before and those found
+    // now (once each: a pair can be found from both sides). Pairs of things
+    // that slept through the step are as they were; the rest touch now if
+    // found. No allocation once warm.
     auto teleported = [](const ColliderEntry* e) { return e->teleported || (e->memberOf && e->memberOf->teleported); };
     // Stays that neither side hears are left out: most pairs are such.
     auto heard = [&](const TouchPair& p) { return hearsStay(*p.ea, w) || hearsStay(*p.eb, w); };
+    std::vector<TouchPair>& now = m_scratchPairs;
+    now.clear();
     std::vector<TouchEvent>& events = m_events;
     events.clear();
-    std::size_t i = 0, k = 0;
-    while (i < m_touching.size() || k < now.size()) {
-        if (k == now.size() || (i < m_touching.size() && m_touching[i] < now[k])) {
-            const TouchPair& gone = m_touching[i++];
-            if (!teleported(gone.ea) && !teleported(gone.eb)) events.push_back({TouchEvent::Exit, gone});
-        } else if (i == m_touching.size() || now[k] < m_touching[i]) {
-            events.push_back({TouchEvent::Enter, now[k++]});
-        } else {
-            if (heard(now[k])) events.push_back({TouchEvent::Stay, now[k]});
-            ++k;
-            ++i;
+    std::size_t i = 0, f = 0;
+    auto skipFound = [&](const TouchPair& p) {
+        while (f < fresh.size() && fresh[f].key() == p.key()) ++f;
+    };
+    auto stays = [&](const TouchPair& p) {
+        now.push_back(p);
+        if (heard(p)) events.push_back({TouchEvent::Stay, p});
+    };
+    while (i < m_touching.size() || f < fresh.size()) {
+        if (i == m_touching.size() || (f < fresh.size() && fresh[f] < m_touching[i])) {
+            const TouchPair& found = fresh[f];
+            now.push_back(found);
+            events.push_back({TouchEvent::Enter, found});
+            skipFound(found);
+            continue;
         }
+        const TouchPair& was = m_touching[i++];
+        const bool again = f < fresh.size() && fresh[f].key() == was.key();
+        if (!awakeAtStep(was.ea) && !awakeAtStep(was.eb)) {
+            stays(was);
+        } else if (again) {
+            stays(fresh[f]);
+        } else if (!teleported(was.ea) && !teleported(was.eb)) {
+            events.push_back({TouchEvent::Exit, was});
+        }
+        if (again) skipFound(was);
     }
     m_touching.swap(now);
 

@@ -6,6 +6,7 @@ set(VEXMOR_PHYSICS_SOURCES
   engine/physics/Components.cpp
   engine/physics/PhysicsWorld.cpp
   engine/physics/Ray.cpp
+  engine/physics/RestingTriggerPairs.cpp
 )
 # Linked by the root CMakeLists. An imported target, so its headers are
 # system headers and their warnings are not ours.

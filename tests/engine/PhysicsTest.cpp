@@ -169,6 +169,55 @@ TEST(Trigger, TwoTriggersReportToEachOther) {
     expectUnbrokenVisit(*logB, "A");
 }
 
+// A controller moves every step, even by nothing: the pairs it stands in or
+// by are looked at again each step, from the same two poses.
+class Stander : public Behaviour {
+public:
+    struct Leg {
+        int steps;
+        Vec3 velocity;
+    };
+    std::vector<Leg> legs;
+    const char* typeName() const override { return "Stander"; }
+    void fixedUpdate() override {
+        Vec3 v;
+        while (!legs.empty() && legs.front().steps == 0) legs.erase(legs.begin());
+        if (!legs.empty()) {
+            v = legs.front().velocity;
+            --legs.front().steps;
+        }
+        object().getComponent<CharacterController>()->move(v * kStep);
+    }
+};
+
+TEST(Trigger, AControllerStandingByATriggerEntersOnTimeAndHearsEveryStayInside) {
+    Scene s;
+    // Turned, its bounds reach past its faces, so the two are paired while apart.
+    Object* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->setEulerAngles({0, 45, 0});
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    Object* player = s.world.createObject("Player");
+    player->setPosition(Vec3{1, 0, 1} * std::sqrt(2.0f));  // 2 from the centre, 0.6 from the face
+    auto* cc = player->addComponent<CharacterController>();
+    cc->setRadius(0.4f);
+    cc->setHeight(1.8f);
+    const Vec3 in = Vec3{-1, 0, -1} * std::sqrt(2.0f);  // 4 cm a step, straight at the face
+    player->addComponent<Stander>()->legs = {{100, {}}, {20, in}, {100, {}}};
+    s.steps(100);
+    EXPECT_TRUE(zoneLog->events.empty());
+
+    s.steps(120);
+    auto visit = zoneLog->with("Player");
+    ASSERT_FALSE(visit.empty());
+    EXPECT_EQ(visit.front().kind, "enter");
+    EXPECT_NEAR(visit.front().step, 115, 2) << "the 0.6 gap closes in 15 steps";
+    for (std::size_t i = 1; i < visit.size(); ++i) {
+        EXPECT_EQ(visit[i].kind, "stay") << "event " << i;
+        EXPECT_EQ(visit[i].step, visit.front().step + static_cast<int>(i)) << "a stay per step, event " << i;
+    }
+    EXPECT_EQ(visit.back().step, 220);
+}
+
 TEST(Trigger, OverlappingBoundsWithoutContactIsNotAnEnter) {
     Scene s;
     // Turned 45 degrees, the zone's bounding box reaches corners the zone does not.
@@ -223,6 +272,7 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
     struct Case {
         const char* name;
         std::function<void(Object& key, Object& holder)> move;
+        std::function<void(Object& key, Object& holder)> before = {};  // steps ahead of the move
     };
     const Case cases[] = {
         {"local position", [](Object& k, Object&) { k.setLocalPosition({0, 0, 0.5f}); }},
@@ -245,6 +295,12 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
              h.setPosition({-10, 0, 0.5f});
              k.setParent(&h, false);
          }},
+        {"parent moved steps after taking it", [](Object&, Object& h) { h.setPosition({0, 0, 0.5f}); },
+         [](Object& k, Object& h) { k.setParent(&h); }},
+        {"grandparent moved", [](Object&, Object& h) { h.setPosition({0, 0, 0.5f}); },
+         [](Object& k, Object& h) { k.setParent(k.world().createObject("Middle", &h)); }},
+        {"grandparent turned", [](Object&, Object& h) { h.setLocalEulerAngles({0, 90, 0}); },
+         [](Object& k, Object& h) { k.setParent(k.world().createObject("Middle", &h)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +310,7 @@ TEST(Trigger, EveryWayOfMovingAnObjectReachesPhysics) {
         Object* key = s.box("Key", {10, 0, 0}, {0.2f, 0.2f, 40});
         Object* holder = s.world.createObject("Holder");
         holder->setPosition({10, 0, 0});
+        if (c.before) c.before(*key, *holder);
         s.steps(3);
         ASSERT_EQ(log->count("enter", "Key"), 0);
         c.move(*key, *holder);
@@ -661,6 +718,23 @@ TEST(Rigidbody, KinematicIsSwitchableAndPushesDynamicBodies) {
     s.world.run(1.5);
     EXPECT_GT(box->object().position().x, 3.4f) << "pushed along by the moving kinematic body";
     EXPECT_NEAR(paddle->object().position().x, 3, 0.05f) << "and not pushed back";
+}
+
+TEST(Rigidbody, AKinematicBodysVelocityIsHowItMovedLastStep) {
+    Scene s;
+    Rigidbody* paddle = s.crate("Paddle", {0, 5, 0});
+    paddle->isKinematic = true;
+    auto* mover = paddle->object().addComponent<Mover>();
+    struct Leg {
+        Vec3 velocity;
+        int steps;
+    };
+    // Standing still across several steps, then off again.
+    for (const Leg& leg : {Leg{{1, 0, 0}, 10}, Leg{{}, 1}, Leg{{}, 10}, Leg{{0, 0, -2}, 3}, Leg{{}, 2}}) {
+        mover->velocity = leg.velocity;
+        s.steps(leg.steps);
+        EXPECT_NEAR(distance(paddle->velocity(), leg.velocity), 0, 1e-3f) << "after " << leg.steps << " steps";
+    }
 }
 
 TEST(Rigidbody, PositionSetByCodeTeleportsTheBody) {
