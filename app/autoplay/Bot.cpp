@@ -393,13 +393,14 @@ bool Bot::workMachineFor(const std::string& itemTag) {
     if (itemTag == "safekey") {
         if (shows("MelonInPlace")) return chooseMachine("giljotinspak", "OpenDoorButton", nullptr, false);
         if (holding("melon")) return chooseMachine("giljocutarea", "PickUpButton", "melon", false);
-        return chooseTarget(itemsTagged("melon"), "melon", "melon", true);
+        // The other machine's part stays in hand: swapping the two back and forth gets neither worked.
+        return !holding("brunnsvev") && chooseTarget(itemsTagged("melon"), "melon", "melon", true);
     }
     if (itemTag == "hanglockkey") {
         if (!m_world.findAllWithTag("brunnsvev").empty())
             return chooseMachine("brunnsvev", "BrunnsVevButton", nullptr, true);
         if (holding("brunnsvev")) return chooseMachine("brunn", "PickUpButton", "brunnsvev", false);
-        return chooseTarget(itemsTagged("brunnsvevpickup"), "brunnsvevpickup", "brunnsvev", true);
+        return !holding("melon") && chooseTarget(itemsTagged("brunnsvevpickup"), "brunnsvevpickup", "brunnsvev", true);
     }
     return false;
 }
