@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
+#include "engine/physics/MovingIslands.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/SameBits.h"
 
@@ -200,7 +201,25 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c,
                   const std::vector<std::unique_ptr<BodyEntry>>& bodies)
-        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {}
+        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islands = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands();
+        m_islandManager = m_islands;
+    }
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        m_islands->objectsChanged();
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        m_islands->objectsChanged();
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        m_islands->objectsChanged();
+    }
 
     void saveKinematicState(btScalar step) override {
         for (const auto& b : m_bodies) {
@@ -221,6 +240,7 @@ public:
 
 private:
     const std::vector<std::unique_ptr<BodyEntry>>& m_bodies;
+    MovingIslands* m_islands;  // owned by Bullet, which frees it with the world
 };
 
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
