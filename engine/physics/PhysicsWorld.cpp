@@ -200,8 +200,8 @@ private:
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c,
-                  const std::vector<std::unique_ptr<BodyEntry>>& bodies)
-        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {
+                  const std::vector<std::unique_ptr<BodyEntry>>& bodies, const std::vector<ColliderEntry*>& awake)
+        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies), m_awake(awake) {
         m_islandManager->~btSimulationIslandManager();
         btAlignedFree(m_islandManager);
         m_islands = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands();
@@ -219,6 +219,23 @@ public:
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
         m_islands->objectsChanged();
+    }
+
+    // Bullet looks at every object for the awake ones. Only bodies and the
+    // statics woken for this step can be awake: the rest are put to sleep
+    // after each step. They are refreshed in the world's order, as Bullet does.
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+        m_active.clear();
+        auto note = [&](btCollisionObject* o) {
+            if (o && o->getWorldArrayIndex() >= 0 && o->isActive()) m_active.push_back(o);
+        };
+        for (const auto& b : m_bodies) note(b->body.get());
+        for (const ColliderEntry* e : m_awake) note(e->object.get());
+        std::sort(m_active.begin(), m_active.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* o : m_active) updateSingleAabb(o);
     }
 
     void saveKinematicState(btScalar step) override {
@@ -240,7 +257,9 @@ public:
 
 private:
     const std::vector<std::unique_ptr<BodyEntry>>& m_bodies;
+    const std::vector<ColliderEntry*>& m_awake;
     MovingIslands* m_islands;  // owned by Bullet, which frees it with the world
+    std::vector<btCollisionObject*> m_active;
 };
 
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
@@ -274,7 +293,7 @@ PhysicsWorld::Impl::Impl() {
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies);
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies, m_awake);
     world->setGravity(toBt(gravity));
     // Only objects that moved get new bounds; the many statics stay put.
     world->setForceUpdateAllAabbs(false);
