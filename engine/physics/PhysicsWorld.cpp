@@ -238,6 +238,26 @@ public:
         for (btCollisionObject* o : m_active) updateSingleAabb(o);
     }
 
+    // Bullet damps each body's velocity and predicts where it moves to. A
+    // body that holds no velocity keeps none and is predicted from its pose
+    // alone; standing where it stood, it would get the prediction it holds.
+    void predictUnconstraintMotion(btScalar step) override {
+        const btVector3 none(0, 0, 0);
+        for (const auto& b : m_bodies) {
+            btRigidBody* body = b->body.get();
+            if (!body || body->getWorldArrayIndex() < 0 || body->isStaticOrKinematicObject()) continue;
+            BodyEntry::Prediction& last = b->prediction;
+            if (last.held && sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none) &&
+                sameBits(body->getWorldTransform(), last.from) &&
+                sameBits(body->getInterpolationWorldTransform(), last.to))
+                continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+            last.held = sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none);
+            if (last.held) last = {true, body->getWorldTransform(), body->getInterpolationWorldTransform()};
+        }
+    }
+
     void saveKinematicState(btScalar step) override {
         for (const auto& b : m_bodies) {
             btRigidBody* body = b->body.get();
