@@ -198,6 +198,12 @@ struct BodyEntry {
         btTransform at = btTransform::getIdentity();
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     } rest;
+    // The last prediction Bullet made for it from no velocity at all: from
+    // the same pose it makes the very same one.
+    struct Prediction {
+        bool held = false;
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    } prediction;
 
     // What was built, to notice changes.
     float builtMass = 0, builtDrag = -1, builtAngularDrag = -1;

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/geometry/Primitives.h"
+#include "engine/physics/MovingIslands.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/SameBits.h"
 
@@ -199,8 +200,63 @@ private:
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c,
-                  const std::vector<std::unique_ptr<BodyEntry>>& bodies)
-        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies) {}
+                  const std::vector<std::unique_ptr<BodyEntry>>& bodies, const std::vector<ColliderEntry*>& awake)
+        : btDiscreteDynamicsWorld(d, bp, s, c), m_bodies(bodies), m_awake(awake) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islands = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands();
+        m_islandManager = m_islands;
+    }
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        m_islands->objectsChanged();
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        m_islands->objectsChanged();
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        m_islands->objectsChanged();
+    }
+
+    // Bullet looks at every object for the awake ones. Only bodies and the
+    // statics woken for this step can be awake: the rest are put to sleep
+    // after each step. They are refreshed in the world's order, as Bullet does.
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+        m_active.clear();
+        auto note = [&](btCollisionObject* o) {
+            if (o && o->getWorldArrayIndex() >= 0 && o->isActive()) m_active.push_back(o);
+        };
+        for (const auto& b : m_bodies) note(b->body.get());
+        for (const ColliderEntry* e : m_awake) note(e->object.get());
+        std::sort(m_active.begin(), m_active.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* o : m_active) updateSingleAabb(o);
+    }
+
+    // Bullet damps each body's velocity and predicts where it moves to. A
+    // body that holds no velocity keeps none and is predicted from its pose
+    // alone; standing where it stood, it would get the prediction it holds.
+    void predictUnconstraintMotion(btScalar step) override {
+        const btVector3 none(0, 0, 0);
+        for (const auto& b : m_bodies) {
+            btRigidBody* body = b->body.get();
+            if (!body || body->getWorldArrayIndex() < 0 || body->isStaticOrKinematicObject()) continue;
+            BodyEntry::Prediction& last = b->prediction;
+            if (last.held && sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none) &&
+                sameBits(body->getWorldTransform(), last.from) &&
+                sameBits(body->getInterpolationWorldTransform(), last.to))
+                continue;
+            body->applyDamping(step);
+            body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+            last.held = sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none);
+            if (last.held) last = {true, body->getWorldTransform(), body->getInterpolationWorldTransform()};
+        }
+    }
 
     void saveKinematicState(btScalar step) override {
         for (const auto& b : m_bodies) {
@@ -221,6 +277,9 @@ public:
 
 private:
     const std::vector<std::unique_ptr<BodyEntry>>& m_bodies;
+    const std::vector<ColliderEntry*>& m_awake;
+    MovingIslands* m_islands;  // owned by Bullet, which frees it with the world
+    std::vector<btCollisionObject*> m_active;
 };
 
 // Linear drag as Bullet's damping: velocity falls by exp(-drag * t).
@@ -254,7 +313,7 @@ PhysicsWorld::Impl::Impl() {
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies);
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies, m_awake);
     world->setGravity(toBt(gravity));
     // Only objects that moved get new bounds; the many statics stay put.
     world->setForceUpdateAllAabbs(false);

@@ -4,6 +4,7 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 set(VEXMOR_PHYSICS_SOURCES
   engine/physics/CharacterController.cpp
   engine/physics/Components.cpp
+  engine/physics/MovingIslands.cpp
   engine/physics/PhysicsWorld.cpp
   engine/physics/Ray.cpp
   engine/physics/RestingTriggerPairs.cpp

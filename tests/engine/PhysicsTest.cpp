@@ -700,6 +700,28 @@ TEST(Rigidbody, AddedAtRunTimeTakesTheObjectsCollidersAlong) {
     EXPECT_NEAR(hit->point.y, 1, 0.02f) << "its collider moved with it";
 }
 
+// Removing an object reorders the world's objects: the bodies still falling
+// must keep their places in the step's islands and bounds.
+TEST(Rigidbody, BodiesLandWhileObjectsComeAndGoAroundThem) {
+    Scene s;
+    s.floor();
+    Object* post = s.box("Post", {10, 0.5f, 10}, {1, 1, 1});
+    Rigidbody* a = s.crate("A", {0, 3, 0});
+    Rigidbody* b = s.crate("B", {3, 5, 0});
+    Rigidbody* c = s.crate("C", {6, 4, 0});
+    s.world.run(0.3);
+    s.world.destroy(post);
+    s.box("Shelf", {-10, 0.5f, -10}, {1, 1, 1});
+    s.world.run(0.3);
+    s.world.destroy(&a->object());
+    Rigidbody* d = s.crate("D", {-3, 2, 0});
+    s.world.run(4);
+    for (Rigidbody* r : {b, c, d}) {
+        EXPECT_NEAR(r->object().position().y, 0.5f, 0.02f) << r->object().name;
+        EXPECT_TRUE(r->isSleeping()) << r->object().name;
+    }
+}
+
 TEST(Rigidbody, KinematicIsSwitchableAndPushesDynamicBodies) {
     Scene s;
     s.floor();
