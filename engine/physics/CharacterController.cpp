@@ -1,11 +1,10 @@
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SameBits.h"
 
 namespace engine {
 
@@ -137,25 +136,6 @@ private:
 bool sameProxy(const Proxy& a, const Proxy& b) {
     return a.kind == b.kind && a.collider == b.collider && a.body == b.body && a.groupRoot == b.groupRoot &&
            a.controllerRoot == b.controllerRoot;
-}
-
-// Bit for bit, so that -0 and 0 differ: the queries would run on exactly the same numbers.
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool sameBits(const Vec3& a, const Vec3& b) {
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-bool sameBits(const btVector3& a, const btVector3& b) {
-    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y()) && sameBits(a.z(), b.z());
-}
-bool sameBits(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3 &p = a.getBasis(), &q = b.getBasis();
-    return sameBits(p[0], q[0]) && sameBits(p[1], q[1]) && sameBits(p[2], q[2]) &&
-           sameBits(a.getOrigin(), b.getOrigin());
-}
-bool sameBits(const btDbvtVolume& a, const btDbvtVolume& b) {
-    return sameBits(a.Mins(), b.Mins()) && sameBits(a.Maxs(), b.Maxs());
 }
 
 bool sameNeighbours(const std::vector<RestingMove::Neighbour>& a, const std::vector<RestingMove::Neighbour>& b) {

@@ -1,8 +1,11 @@
 #pragma once
 // Only the physics sources include this: it names Bullet types.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <LinearMath/btTransform.h>
 
 #include <cstring>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -18,6 +21,12 @@ inline bool sameBits(btScalar a, btScalar b) {
 inline bool sameBits(const btTransform& a, const btTransform& b) {
     return sameBits(a.getOrigin(), b.getOrigin()) && sameBits(a.getBasis()[0], b.getBasis()[0]) &&
            sameBits(a.getBasis()[1], b.getBasis()[1]) && sameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+inline bool sameBits(const btDbvtVolume& a, const btDbvtVolume& b) {
+    return sameBits(a.Mins(), b.Mins()) && sameBits(a.Maxs(), b.Maxs());
+}
+inline bool sameBits(const Vec3& a, const Vec3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
 }  // namespace engine
