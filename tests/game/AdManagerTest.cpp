@@ -24,6 +24,7 @@ struct Menu {
     engine::World& world;
     engine::RemoteSettings& remote;
     engine::SimulatedAds& ads;
+    int fetchesSeen = 0;
 
     // A generous wait for the service by default: a loaded test machine can be slow to answer.
     explicit Menu(const std::string& address, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
@@ -39,15 +40,18 @@ struct Menu {
         world.loadSceneNow("1Menu");
         world.frame(engine::World::kHeadlessFrame);
     }
-    // Frames until the running fetch has been applied; true when it was.
+    // Frames until a fetch not yet waited for has been applied; true when one was.
+    // A quick service may answer within enter()'s own frame, so the count is
+    // kept across calls rather than read at the start of the wait.
     bool untilFetched() {
-        int before = remote.completed();
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (remote.completed() == before && std::chrono::steady_clock::now() < giveUp) {
+        while (remote.completed() == fetchesSeen && std::chrono::steady_clock::now() < giveUp) {
             world.frame(engine::World::kHeadlessFrame);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return remote.completed() > before;
+        if (remote.completed() == fetchesSeen) return false;
+        fetchesSeen = remote.completed();
+        return true;
     }
     AdMAnagerRemote& manager() {
         AdMAnagerRemote* m = AdMAnagerRemote::instance();
