@@ -63,24 +63,15 @@ RemoteSettings::Answer RemoteSettings::readAnswer(const std::string& body) {
 
 namespace {
 
-Outcome get(const Address& address, std::chrono::milliseconds timeout, std::size_t maxBytes) {
+Outcome get(httplib::Client& client, const std::string& path, std::size_t maxBytes) {
     Outcome out;
-    httplib::Client client(address.origin);
     if (!client.is_valid()) {
         out.error = "the address cannot be used";
         return out;
     }
-    auto seconds = static_cast<time_t>(timeout.count() / 1000);
-    auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
-    client.set_connection_timeout(seconds, micros);
-    client.set_read_timeout(seconds, micros);
-    client.set_write_timeout(seconds, micros);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-    client.enable_server_certificate_verification(true);  // a service we cannot verify is no service
-#endif
     std::string body;
     bool tooLong = false;
-    auto res = client.Get(address.path, [&](const char* data, std::size_t n) {
+    auto res = client.Get(path, [&](const char* data, std::size_t n) {
         if (body.size() + n > maxBytes) {
             tooLong = true;
             return false;
@@ -100,12 +91,24 @@ Outcome get(const Address& address, std::chrono::milliseconds timeout, std::size
     return out;
 }
 
+void limit(httplib::Client& client, std::chrono::milliseconds timeout) {
+    auto seconds = static_cast<time_t>(timeout.count() / 1000);
+    auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
+    client.set_connection_timeout(seconds, micros);
+    client.set_read_timeout(seconds, micros);
+    client.set_write_timeout(seconds, micros);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    client.enable_server_certificate_verification(true);  // a service we cannot verify is no service
+#endif
+}
+
 }  // namespace
 
 struct RemoteSettings::Shared {
     std::mutex mutex;
     bool running = false;
     std::optional<Outcome> done;
+    httplib::Client* client = nullptr;  // while the worker asks
     std::thread worker;
 };
 
@@ -114,9 +117,14 @@ RemoteSettings::RemoteSettings(Options options) : m_shared(std::make_shared<Shar
 }
 
 RemoteSettings::~RemoteSettings() {
-    // A fetch still under way must not hold up quitting: it finishes on its
-    // own and drops its outcome, which it shares with nothing else.
-    if (m_shared->worker.joinable()) m_shared->worker.detach();
+    // A worker left running when the process exits crashed in the network
+    // library's teardown. Its request is cut short so that quitting waits at
+    // most for a connection under way, bounded by the timeout.
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->client) m_shared->client->stop();
+    }
+    if (m_shared->worker.joinable()) m_shared->worker.join();
 }
 
 void RemoteSettings::setOptions(Options options) {
@@ -135,8 +143,15 @@ bool RemoteSettings::fetch() {
     if (m_shared->worker.joinable()) m_shared->worker.join();  // finished: its outcome is waiting
     m_shared->worker =
         std::thread([shared = m_shared, a = *address, timeout = m_options.timeout, max = m_options.maxBytes] {
-            Outcome out = get(a, timeout, max);
+            httplib::Client client(a.origin);
+            if (client.is_valid()) {
+                limit(client, timeout);
+                std::lock_guard lock(shared->mutex);
+                shared->client = &client;
+            }
+            Outcome out = get(client, a.path, max);
             std::lock_guard lock(shared->mutex);
+            shared->client = nullptr;
             shared->done = std::move(out);
         });
     return true;
