@@ -18,6 +18,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RestingTriggerPairs.h"
+#include "engine/physics/SphereTriggerPairs.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -366,6 +367,7 @@ struct PhysicsWorld::Impl {
     // Bullet, torn down before the entries.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<RestingTriggerPairs> restingPairs;  // outlives the dispatcher that calls it
+    std::unique_ptr<SphereTriggerPairs> spherePairs;    // likewise
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

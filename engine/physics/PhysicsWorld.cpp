@@ -307,10 +307,12 @@ void sendTrigger(Object& receiver, TouchEvent::Kind kind, Collider& other) {
 
 PhysicsWorld::Impl::Impl() {
     btDefaultCollisionConstructionInfo pools;
-    pools.m_customCollisionAlgorithmMaxElementSize = RestingTriggerPairs::algorithmSize();
+    pools.m_customCollisionAlgorithmMaxElementSize =
+        std::max(RestingTriggerPairs::algorithmSize(), SphereTriggerPairs::algorithmSize());
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
+    spherePairs = std::make_unique<SphereTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), m_bodies, m_awake);

@@ -8,6 +8,7 @@ set(VEXMOR_PHYSICS_SOURCES
   engine/physics/PhysicsWorld.cpp
   engine/physics/Ray.cpp
   engine/physics/RestingTriggerPairs.cpp
+  engine/physics/SphereTriggerPairs.cpp
 )
 # Linked by the root CMakeLists. An imported target, so its headers are
 # system headers and their warnings are not ours.

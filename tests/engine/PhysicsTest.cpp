@@ -232,6 +232,59 @@ TEST(Trigger, OverlappingBoundsWithoutContactIsNotAnEnter) {
     EXPECT_EQ(log->count("enter", "Pebble"), 1);
 }
 
+// A sphere trigger meets another shape where the surfaces meet: a centimetre
+// short is no touch and a centimetre in is one, on faces, rounded edges, a
+// body's box and a mesh, whichever of the two is the trigger.
+TEST(Trigger, ASphereTouchesWhereTheSurfacesMeet) {
+    struct Case {
+        const char* name;
+        std::function<Object*(Scene&)> make;  // what the sphere meets, round the origin
+        Vec3 apart, touching;                  // the sphere's centre, radius 1
+        bool sphereIsTrigger = true;
+    };
+    auto plane = [](Scene& s) {
+        Object* o = s.world.createObject("Other");
+        o->setLocalScale({0.4f, 1, 0.4f});  // 4 x 4 m at y = 0
+        o->addComponent<MeshCollider>()->setMesh("plane");
+        return o;
+    };
+    const Case cases[] = {
+        {"box face", [](Scene& s) { return s.box("Other", {}, {2, 2, 2}); }, {2.01f, 0, 0}, {1.99f, 0, 0}},
+        // A fixed box's edges are rounded by 1 cm: the edge reaches 0.99 * sqrt(2) + 0.01.
+        {"turned box's edge", [](Scene& s) {
+             Object* o = s.box("Other", {}, {2, 2, 2});
+             o->setEulerAngles({0, 45, 0});
+             return o;
+         }, {2.42f, 0, 0}, {2.40f, 0, 0}},
+        {"kinematic body's box", [](Scene& s) {
+             Rigidbody* body = s.crate("Other", {}, 2);
+             body->isKinematic = true;
+             return &body->object();
+         }, {2.01f, 0, 0}, {1.99f, 0, 0}},
+        {"mesh face", plane, {0, 1.01f, 0}, {0, 0.99f, 0}},
+        // Within a metre of the plane's own plane, but past its edge.
+        {"mesh edge", plane, {2.75f, 0.75f, 0}, {2.65f, 0.65f, 0}},
+        {"box trigger, solid sphere", [](Scene& s) { return s.box("Other", {}, {2, 2, 2}, true); },
+         {2.01f, 0, 0}, {1.99f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool touching : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (touching ? ", touching" : ", apart"));
+            Scene s;
+            Object* other = c.make(s);
+            Object* ball = s.world.createObject("Ball");
+            ball->setPosition(touching ? c.touching : c.apart);
+            auto* sphere = ball->addComponent<SphereCollider>();
+            sphere->setRadius(1);
+            sphere->setTrigger(c.sphereIsTrigger);
+            auto* log = (c.sphereIsTrigger ? ball : other)->addComponent<TriggerLog>();
+            s.steps(3);
+            EXPECT_EQ(log->count("enter", c.sphereIsTrigger ? "Other" : "Ball"), touching ? 1 : 0);
+            EXPECT_EQ(log->count("stay", c.sphereIsTrigger ? "Other" : "Ball"), touching ? 2 : 0);
+        }
+    }
+}
+
 TEST(Trigger, ColliderSwitchedOnInsideGetsEnterAtTheNextStepEachTime) {
     Scene s;
     Object* zone = s.box("Zone", {0, 0, 0}, {4, 4, 4}, true);
