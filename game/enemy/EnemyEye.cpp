@@ -53,16 +53,22 @@ void EnemyEye::update() {
     auto* crawl = engine::componentOn<playerCrawl>(playerCrouch);
     bool crouching = crawl && crawl->PlayerHukarSig;
     seeRange = sightRange(game::readDifficulty(world().settings()), crouching, brain->playerHiding);
+    const bool near = d2 < seeRange;
+    const bool inOpen = !brain->playerInPrison && !brain->playerInHole;
+    // Whatever the line meets, she can only lose sight of him or keep what
+    // she saw, unless he is near, in view and in the open: not seeing him,
+    // she has nothing to lose and the line is not cast.
+    if (!brain->seePlayer && !(near && inView(view) && inOpen)) return;
     auto hit = physics->linecast(from, to, static_cast<std::uint32_t>(layerMask));
     if (!hit) return;
     if (hit->object->name != target->name) {
         brain->seePlayer = false;  // the view is blocked
         return;
     }
-    if (d2 >= seeRange) return;  // too far: keep what she last saw
+    if (!near) return;  // too far: keep what she last saw
     if (!inView(view))
         brain->seePlayer = false;
-    else if (!brain->playerInPrison && !brain->playerInHole)
+    else if (inOpen)
         brain->seePlayer = true;
 }
 

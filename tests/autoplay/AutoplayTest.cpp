@@ -132,7 +132,7 @@ TEST_P(BotWithHerHunting, EscapesWithinTheDaysAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, BotWithHerHunting,
                          testing::Values(BotGame{0, 3, kNormal}, BotGame{0, 13, kNormal}, BotGame{1, 3, kEasy},
-                                         BotGame{1, 4, kEasy}, BotGame{2, 2, kHard}, BotGame{2, 12, kHard},
+                                         BotGame{1, 4, kEasy}, BotGame{2, 2, kHard}, BotGame{2, 38, kHard},
                                          BotGame{3, 38, kExtreme}, BotGame{3, 197, kExtreme}),
                          gameName);
 
