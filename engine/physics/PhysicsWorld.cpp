@@ -1164,7 +1164,9 @@ void PhysicsWorld::Impl::syncColliders(const std::vector<ColliderEntry*>& entrie
 // A full pass per query would cost as much as a step, so queries see
 // colliders where the last step left them (as the step itself does), except
 // for new ones and for the controller asking, which must start from where
-// code put it.
+// code put it. Taking in new ones is the full pass, so it also takes every
+// move made so far this frame: whether and when a query is asked can change
+// how later steps round.
 void PhysicsWorld::Impl::catchUp(ColliderEntry* self) {
     if (added || structureDirty || (self && !self->resolved)) {
         sync();
