@@ -37,6 +37,9 @@ struct Awake : House {
     }
     bool seesPlayerAt(Vec3 body) {
         brain().seePlayer = false;
+        return stillSeesPlayerAt(body);
+    }
+    bool stillSeesPlayerAt(Vec3 body) {
         player().setPosition(body);
         world.run(0.2);
         return brain().seePlayer;
@@ -98,6 +101,19 @@ TEST(EnemyInTheHouse, DoesNotSeeThroughAWall) {
     h.freezeHerAt({1.5f, 0, 6.75f});  // the first bedroom, facing the hall wall
     EXPECT_TRUE(h.seesPlayerAt({7.5f, kStand, 6.75f})) << "on her side of the wall";
     EXPECT_FALSE(h.seesPlayerAt({12, kStand, 6.75f})) << "in the hall behind it";
+}
+
+TEST(EnemyInTheHouse, KeepsSightOfAPlayerWhoIsOnlyTooFarButLosesHimBehindHerOrAWall) {
+    Awake h(1);  // Easy: she sees 14 m
+    h.freezeHerAt({0, 0, 21});
+    Vec3 eye = h.world.findAny("VexmorParent/VexmorEyes")->position();
+    ASSERT_TRUE(h.seesPlayerAt({eye.x + 10, kStand, 21}));
+    EXPECT_TRUE(h.stillSeesPlayerAt({eye.x + 20, kStand, 21})) << "in the open, only too far";
+    EXPECT_FALSE(h.stillSeesPlayerAt({eye.x - 5, kStand, 21})) << "behind her";
+
+    h.freezeHerAt({1.5f, 0, 6.75f});  // the first bedroom, facing the hall wall
+    ASSERT_TRUE(h.seesPlayerAt({7.5f, kStand, 6.75f}));
+    EXPECT_FALSE(h.stillSeesPlayerAt({18, kStand, 6.75f})) << "behind the wall, beyond her range";
 }
 
 TEST(EnemyInTheHouse, ChasesASeenPlayerAtTheChaseSpeedAndCatchesHimUpClose) {
