@@ -138,6 +138,14 @@ bool sameProxy(const Proxy& a, const Proxy& b) {
            a.controllerRoot == b.controllerRoot;
 }
 
+bool sameStart(const RestingMove::Start& a, const RestingMove::Start& b) {
+    return a.proxyChanges == b.proxyChanges && a.removals == b.removals && a.ignoreChanges == b.ignoreChanges &&
+           sameBits(a.center, b.center) && sameBits(a.displacement, b.displacement) && a.flags == b.flags &&
+           sameBits(a.stepOffset, b.stepOffset) && sameBits(a.slopeLimit, b.slopeLimit) &&
+           sameBits(a.skinWidth, b.skinWidth) && sameBits(a.height, b.height) && sameBits(a.radius, b.radius) &&
+           sameProxy(a.self, b.self);
+}
+
 bool sameNeighbours(const std::vector<RestingMove::Neighbour>& a, const std::vector<RestingMove::Neighbour>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -224,17 +232,13 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
     const float cosLimit = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265358979f / 180.0f);
 
     const btVector3 before = e->object->getWorldTransform().getOrigin();
-    const CollisionFlags flagsBefore = cc.collisionFlags();
+    const RestingMove::Start from{broadphase->proxyChanges(), m_removals, m_ignoreChanges, before,
+                                  displacement, cc.collisionFlags(), cc.stepOffset, cc.slopeLimit,
+                                  cc.skinWidth, cc.height(), cc.radius(), e->proxy};
     // The same move from the same resting place, among the same neighbours,
     // ends as the last one did.
     RestingMove* rest = e->rest.get();
-    bool repeat = rest && rest->valid && rest->proxyChanges == broadphase->proxyChanges() &&
-                  rest->removals == m_removals && rest->ignoreChanges == m_ignoreChanges &&
-                  sameBits(rest->center, before) && sameBits(rest->displacement, displacement) &&
-                  rest->flagsBefore == flagsBefore && sameBits(rest->stepOffset, cc.stepOffset) &&
-                  sameBits(rest->slopeLimit, cc.slopeLimit) && sameBits(rest->skinWidth, cc.skinWidth) &&
-                  sameBits(rest->height, cc.height()) && sameBits(rest->radius, cc.radius()) &&
-                  sameProxy(rest->self, e->proxy);
+    bool repeat = rest && rest->valid && sameStart(rest->start, from);
     if (repeat) {
         neighbours(*e, rest->reach, m_moveNeighbours);
         repeat = sameNeighbours(rest->neighbours, m_moveNeighbours);
@@ -368,18 +372,7 @@ CollisionFlags PhysicsWorld::Impl::move(CharacterController& cc, Vec3 displaceme
             rest = e->rest.get();
         }
         rest->valid = true;
-        rest->proxyChanges = broadphase->proxyChanges();
-        rest->removals = m_removals;
-        rest->ignoreChanges = m_ignoreChanges;
-        rest->center = before;
-        rest->displacement = displacement;
-        rest->flagsBefore = flagsBefore;
-        rest->stepOffset = cc.stepOffset;
-        rest->slopeLimit = cc.slopeLimit;
-        rest->skinWidth = cc.skinWidth;
-        rest->height = cc.height();
-        rest->radius = cc.radius();
-        rest->self = e->proxy;
+        rest->start = from;
         rest->reach = m_moveReach;
         neighbours(*e, rest->reach, rest->neighbours);
         rest->flags = result.flags;

@@ -18,8 +18,8 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RestingTriggerPairs.h"
-#include "engine/physics/SphereTriggerPairs.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereTriggerPairs.h"
 
 namespace engine {
 
@@ -121,15 +121,20 @@ struct RestingMove {
         btDbvtVolume box;
     };
 
+    /// Everything a move starts from but its neighbours.
+    struct Start {
+        std::uint64_t proxyChanges = 0;
+        std::uint64_t removals = 0;  // a body keeps a removed collider's shape until the next step
+        std::uint64_t ignoreChanges = 0;
+        btVector3 center{0, 0, 0};
+        Vec3 displacement;
+        CollisionFlags flags = CollisionFlags::None;
+        float stepOffset = 0, slopeLimit = 0, skinWidth = 0, height = 0, radius = 0;
+        Proxy self;
+    };
+
     bool valid = false;
-    std::uint64_t proxyChanges = 0;
-    std::uint64_t removals = 0;  // a body keeps a removed collider's shape until the next step
-    std::uint64_t ignoreChanges = 0;
-    btVector3 center{0, 0, 0};
-    Vec3 displacement;
-    CollisionFlags flagsBefore = CollisionFlags::None;
-    float stepOffset = 0, slopeLimit = 0, skinWidth = 0, height = 0, radius = 0;
-    Proxy self;
+    Start start;
     MoveReach reach;                    // every box the move's queries looked in
     std::vector<Neighbour> neighbours;  // in the broadphase's order
     CollisionFlags flags = CollisionFlags::None;
@@ -319,6 +324,7 @@ struct PhysicsWorld::Impl {
     /// colliders there in m_toSync. True when one of those nodes was re-parented.
     bool walkChanges();
     void walkSubtree(TransformNode& n, std::uint64_t above, bool& reparented);
+    void listToSync(ColliderEntry& e);
     void syncColliders(const std::vector<ColliderEntry*>& entries, bool checkNodes);
     /// Reads a node and its parents from their objects.
     void refreshChain(TransformNode* n);

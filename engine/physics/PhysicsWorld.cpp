@@ -242,18 +242,20 @@ public:
     // body that holds no velocity keeps none and is predicted from its pose
     // alone; standing where it stood, it would get the prediction it holds.
     void predictUnconstraintMotion(btScalar step) override {
-        const btVector3 none(0, 0, 0);
+        auto still = [](const btRigidBody& body) {
+            const btVector3 none(0, 0, 0);
+            return sameBits(body.getLinearVelocity(), none) && sameBits(body.getAngularVelocity(), none);
+        };
         for (const auto& b : m_bodies) {
             btRigidBody* body = b->body.get();
             if (!body || body->getWorldArrayIndex() < 0 || body->isStaticOrKinematicObject()) continue;
             BodyEntry::Prediction& last = b->prediction;
-            if (last.held && sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none) &&
-                sameBits(body->getWorldTransform(), last.from) &&
+            if (last.held && still(*body) && sameBits(body->getWorldTransform(), last.from) &&
                 sameBits(body->getInterpolationWorldTransform(), last.to))
                 continue;
             body->applyDamping(step);
             body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
-            last.held = sameBits(body->getLinearVelocity(), none) && sameBits(body->getAngularVelocity(), none);
+            last.held = still(*body);
             if (last.held) last = {true, body->getWorldTransform(), body->getInterpolationWorldTransform()};
         }
     }
@@ -312,6 +314,7 @@ PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     restingPairs = std::make_unique<RestingTriggerPairs>(*dispatcher, *config);
+    // After the resting pairs: it takes their sphere-box trigger pairs over.
     spherePairs = std::make_unique<SphereTriggerPairs>(*dispatcher, *config);
     broadphase = std::make_unique<Broadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -462,13 +465,16 @@ void PhysicsWorld::Impl::walkSubtree(TransformNode& n, std::uint64_t above, bool
     n.walkedTick = tick;
     n.changedTick = std::max(n.ownChangedTick, above);
     reparented = reparented || n.reparented;
-    for (ColliderEntry* e : n.entries)
-        if (e->listedTick != tick) {
-            e->listedTick = tick;
-            m_toSync.push_back(e);
-        }
+    for (ColliderEntry* e : n.entries) listToSync(*e);
     for (TransformNode* c : n.children)
         if (c->walkedTick != tick) walkSubtree(*c, n.changedTick, reparented);
+}
+
+// Once a step: a collider can be under several changed nodes and written to.
+void PhysicsWorld::Impl::listToSync(ColliderEntry& e) {
+    if (e.listedTick == tick) return;
+    e.listedTick = tick;
+    m_toSync.push_back(&e);
 }
 
 const Pose& PhysicsWorld::Impl::pose(TransformNode* n) {
@@ -1119,11 +1125,7 @@ void PhysicsWorld::Impl::sync() {
         syncColliders(m_colliders, true);
     } else {
         // What moved, and what was written to.
-        for (ColliderEntry* e : m_changed)
-            if (e->listedTick != tick) {
-                e->listedTick = tick;
-                m_toSync.push_back(e);
-            }
+        for (ColliderEntry* e : m_changed) listToSync(*e);
         std::sort(m_toSync.begin(), m_toSync.end(), [](auto* a, auto* b) { return a->slot < b->slot; });
         syncColliders(m_toSync, false);
     }

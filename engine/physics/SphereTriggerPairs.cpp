@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -81,16 +80,12 @@ public:
         m_found = true;
     }
 
-    // In the mesh's own space.
+    // In the mesh's own space. A centre on the surface goes out along the face.
     std::optional<Nearest> nearest() const {
         if (!m_found) return std::nullopt;
         const btScalar d = btSqrt(m_best);
-        btVector3 n = d > SIMD_EPSILON ? (m_centre - m_point) / d : m_face;
-        if (d <= SIMD_EPSILON) {
-            if (n.length2() < SIMD_EPSILON) n.setValue(0, 1, 0);
-            n.normalize();
-            if (n.dot(m_centre - m_point) < 0) n = -n;
-        }
+        if (d > SIMD_EPSILON) return Nearest{m_point, (m_centre - m_point) / d, d};
+        const btVector3 n = m_face.length2() > SIMD_EPSILON ? m_face.normalized() : btVector3(0, 1, 0);
         return Nearest{m_point, n, d};
     }
 
@@ -196,24 +191,19 @@ constexpr int kOthers[] = {BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE};
 
 }  // namespace
 
-struct SphereTriggerPairs::Funcs {
-    std::vector<std::unique_ptr<SphereTouchCreateFunc>> all;
-};
-
 int SphereTriggerPairs::algorithmSize() {
     return sizeof(SphereTouch);
 }
 
-SphereTriggerPairs::SphereTriggerPairs(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config)
-    : m_funcs(std::make_unique<Funcs>()) {
+SphereTriggerPairs::SphereTriggerPairs(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config) {
     for (int other : kOthers) {
         for (bool sphereFirst : {true, false}) {
             const int a = sphereFirst ? SPHERE_SHAPE_PROXYTYPE : other;
             const int b = sphereFirst ? other : SPHERE_SHAPE_PROXYTYPE;
             btCollisionAlgorithmCreateFunc* bullets = config.getCollisionAlgorithmCreateFunc(a, b);
             if (!bullets) continue;
-            m_funcs->all.push_back(std::make_unique<SphereTouchCreateFunc>(*bullets, sphereFirst));
-            dispatcher.registerCollisionCreateFunc(a, b, m_funcs->all.back().get());
+            m_create.push_back(std::make_unique<SphereTouchCreateFunc>(*bullets, sphereFirst));
+            dispatcher.registerCollisionCreateFunc(a, b, m_create.back().get());
         }
     }
 }

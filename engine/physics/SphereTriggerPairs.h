@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -26,8 +27,7 @@ public:
 
 
 private:
-    struct Funcs;
-    std::unique_ptr<Funcs> m_funcs;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> m_create;
 };
 
 }  // namespace engine
